@@ -1,0 +1,172 @@
+// The platform layer: file-name lookup and derivation, DOS text files,
+// child processes, the printer stream, keys from a pipe.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "host/clock.h"
+#include "host/file_names.h"
+#include "host/keyboard.h"
+#include "host/printer.h"
+#include "host/process.h"
+#include "host/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/tavo-host-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(File(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(FileNames, FindsInputIgnoringCaseFirstInByteOrder) {
+  TempDir dir;
+  dir.Write("demo.tav", "");
+  dir.Write("Test.BAS", "");
+  dir.Write("TEST.bas", "");
+  EXPECT_EQ(host::FindExistingFile(dir.File("demo.tav")), dir.File("demo.tav"));
+  EXPECT_EQ(host::FindExistingFile(dir.File("DEMO.TAV")), dir.File("demo.tav"));
+  // "TEST.bas" sorts before "Test.BAS" in byte order.
+  EXPECT_EQ(host::FindExistingFile(dir.File("test.bas")), dir.File("TEST.bas"));
+  EXPECT_EQ(host::FindExistingFile(dir.File("none.tav")), "");
+}
+
+TEST(FileNames, DerivedNamesKeepTheExtensionCase) {
+  struct Case {
+    const char* found;
+    const char* extension;
+    const char* derived;
+  } cases[] = {
+      {"demo.tav", "COM", "demo.com"},   {"DEMO.TAV", "COM", "DEMO.COM"},
+      {"dir/Prog.Tav", "LST", "dir/Prog.LST"}, {"a.b/prog.tav", "exe", "a.b/prog.exe"},
+      {"prog", "COM", "prog.COM"},        {"x.bas", "TMP", "x.tmp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::DerivedName(c.found, c.extension), c.derived) << c.found;
+}
+
+TEST(FileNames, ExtensionsAndDefaults) {
+  EXPECT_EQ(host::ExtensionOf("dir.x/prog"), "");
+  EXPECT_EQ(host::ExtensionOf("prog.Tav"), ".Tav");
+  EXPECT_EQ(host::ExtensionOf(".hidden"), "");
+  EXPECT_EQ(host::WithDefaultExtension("prog", ".TAV"), "prog.TAV");
+  EXPECT_EQ(host::WithDefaultExtension("prog.prj", ".TAV"), "prog.prj");
+  EXPECT_TRUE(host::EqualsIgnoringCase(".prj", ".PRJ"));
+  EXPECT_EQ(host::ToUpperAscii("b/exe"), "B/EXE");
+}
+
+TEST(TextFiles, ReadsLfAndCrLfLinesUpToCtrlZ) {
+  TempDir dir;
+  dir.Write("t.txt", "one\r\ntwo\nlonger line\r\nlast\x1Ahidden\n");
+  host::TextReader reader;
+  ASSERT_TRUE(reader.Open(dir.File("t.txt")));
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line, 100));
+  EXPECT_EQ(line, "one\n");
+  ASSERT_TRUE(reader.ReadLine(line, 100));
+  EXPECT_EQ(line, "two\n");
+  // A line longer than the limit arrives in pieces, as fgets gives it.
+  ASSERT_TRUE(reader.ReadLine(line, 6));
+  EXPECT_EQ(line, "longer");
+  ASSERT_TRUE(reader.ReadLine(line, 100));
+  EXPECT_EQ(line, " line\n");
+  ASSERT_TRUE(reader.ReadLine(line, 100));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(reader.ReadLine(line, 100));
+}
+
+TEST(TextFiles, WritesCrLf) {
+  TempDir dir;
+  host::TextWriter writer;
+  ASSERT_TRUE(writer.Create(dir.File("out.lst")));
+  writer.Write("a\nbc\n");
+  writer.Write("d");
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(dir.Read("out.lst"), "a\r\nbc\r\nd");
+}
+
+TEST(Processes, RunsWithoutShellAndReportsExitCodes) {
+  EXPECT_TRUE(host::RunChild("true", {}).started);
+  EXPECT_EQ(host::RunChild("true", {}).exitCode, 0);
+  EXPECT_EQ(host::RunChild("sh", {"-c", "exit 7"}).exitCode, 7);
+  EXPECT_FALSE(host::RunChild("no-such-program-tavo", {}).started);
+  // Shell syntax in an argument stays plain text.
+  TempDir dir;
+  host::ChildResult r = host::RunChild("touch", {dir.File("a;touch ") + dir.File("b")});
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(fs::exists(dir.File("b")));
+  EXPECT_FALSE(host::ExecutableDirectory().empty());
+}
+
+TEST(Printer, SendsTextToLprFoundThroughPath) {
+  TempDir dir;
+  dir.Write("lpr", "#!/bin/sh\ncat > \"$(dirname \"$0\")/printed\"\n");
+  ::chmod(dir.File("lpr").c_str(), 0755);
+  std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+  {
+    host::Printer printer;
+    EXPECT_TRUE(printer.Write("page 1\f"));
+    EXPECT_TRUE(printer.Write("page 2"));
+    printer.Close();
+  }
+  ::setenv("PATH", dir.path().c_str(), 1);
+  fs::remove(dir.File("lpr"));
+  host::Printer missing;
+  EXPECT_FALSE(missing.Write("x"));
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(dir.Read("printed"), "page 1\fpage 2");
+}
+
+TEST(Keyboard, PipeGivesBytesAndNeverHangsAtEnd) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "y\x1b[A", 4), 4);
+  ::close(fds[1]);
+  host::Keyboard keys(fds[0]);
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(keys.ReadKey(), 'y');
+  // Escape sequences are only decoded on a terminal; a stream gives its bytes.
+  EXPECT_EQ(keys.ReadKey(), 27);
+  EXPECT_EQ(keys.ReadKey(), '[');
+  EXPECT_EQ(keys.ReadKey(), 'A');
+  EXPECT_EQ(keys.ReadKey(), -1);
+  EXPECT_EQ(keys.ReadKey(), -1);
+  EXPECT_TRUE(keys.AtEnd());
+  ::close(fds[0]);
+}
+
+TEST(Clock, DateTextHasTheAsctimeShape) {
+  std::string date = host::LocalDateText();
+  ASSERT_EQ(date.size(), 24u) << date;
+  EXPECT_EQ(date[3], ' ');
+  EXPECT_EQ(date[13], ':');
+  EXPECT_EQ(date[16], ':');
+}
+
+}  // namespace
