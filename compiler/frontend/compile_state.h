@@ -1,0 +1,48 @@
+// The whole state of one compile, passed explicitly to every step. It can be
+// built in a test without a terminal: the screen, keyboard, printer and
+// listing are only attached by the driver.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "compiler/codegen/code_buffer.h"
+#include "compiler/diagnostics/diagnostics_state.h"
+#include "compiler/frontend/compile_options.h"
+#include "compiler/frontend/data_segment.h"
+#include "compiler/frontend/line_tokens.h"
+#include "compiler/frontend/source_reader.h"
+#include "compiler/frontend/symbol_table.h"
+
+namespace tavoc {
+
+struct CompileState {
+  CompileOptions options;
+
+  bool StopFlag = false;     // the line loop ends when set
+  uint16_t LineNumber = 0;   // lines read so far; the current line's number
+  uint16_t ErrorCount = 0;   // "Fatal Errors"
+  uint16_t WarningCount = 0;
+
+  // Statement-order flags: start set, only ever cleared.
+  bool DimAllowed = true;
+  bool DataAllowed = true;
+  bool SubAllowed = true;
+
+  LineTokens tokens;
+  SymbolTable symbols;
+  DataSegment data;
+  CodeBuffer code;
+  DiagnosticsState diagnostics;
+
+  // The source being compiled and its name as found on the host; output
+  // names are derived from it (demo.tav -> demo.com).
+  SourceReader source;
+  std::string SourceName;
+
+  // SourceName with its extension replaced by `extension` ("COM", "LST").
+  std::string DerivedFileName(std::string_view extension) const;
+};
+
+}  // namespace tavoc
