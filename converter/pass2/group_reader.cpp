@@ -1,0 +1,41 @@
+#include "converter/pass2/group_reader.h"
+
+namespace gwt2 {
+
+ReadStatus GroupReader::ReadGroup(LineGroup& group) {
+  group = LineGroup();
+  if (ended_) return ReadStatus::NoMoreGroups;
+  for (;;) {
+    Token token = scanner_.Next();
+    if (token.exponentWarning)
+      output_.Write("* Floating point constant must be converted to format 9999999999999.99999\n");
+    switch (token.kind) {
+      case TokenKind::TokenTooLong:
+        return ReadStatus::TokenTooLong;
+      case TokenKind::EndOfInput:
+        // A last line without its end of line still counts as a record.
+        if (!current_.Empty()) group.records.push_back(std::move(current_));
+        current_ = StatementRecord();
+        ended_ = true;
+        if (group.records.empty()) return ReadStatus::NoMoreGroups;
+        group.lastGroup = true;
+        return ReadStatus::Group;
+      case TokenKind::EndOfLine:
+        group.records.push_back(std::move(current_));
+        current_ = StatementRecord();
+        break;
+      case TokenKind::LabelDefinition:
+        // A label definition only comes at the start of a line, so the
+        // record being filled is empty; it ends the group unless it opens it.
+        current_.slots.push_back({std::move(token.text), token.kind});
+        if (!group.records.empty()) return ReadStatus::Group;
+        break;
+      default:
+        if (current_.Size() == kMaxRecordTokens) return ReadStatus::TooManyTokens;
+        current_.slots.push_back({std::move(token.text), token.kind});
+        break;
+    }
+  }
+}
+
+}  // namespace gwt2

@@ -1,0 +1,34 @@
+// Cuts the token stream of NAME.TMP into line groups: a new record after
+// every end of line, a new group at every label definition.
+#pragma once
+
+#include "converter/pass2/scanner.h"
+#include "converter/pass2/statement_record.h"
+#include "host/text_file.h"
+
+namespace gwt2 {
+
+enum class ReadStatus {
+  Group,          // `group` holds the next group
+  NoMoreGroups,   // NAME.TMP is finished
+  TooManyTokens,  // a record needed an eleventh token slot
+  TokenTooLong    // a token over the token buffer
+};
+
+class GroupReader {
+ public:
+  // Numbers with an exponent write their warning line into `output` as they are scanned.
+  GroupReader(Scanner& scanner, host::TextWriter& output) : scanner_(scanner), output_(output) {}
+
+  ReadStatus ReadGroup(LineGroup& group);
+
+ private:
+  Scanner& scanner_;
+  host::TextWriter& output_;
+  // The record being filled; after a group ends it holds the label
+  // definition that ended it, which opens the next group.
+  StatementRecord current_;
+  bool ended_ = false;
+};
+
+}  // namespace gwt2

@@ -1,0 +1,136 @@
+#include "converter/pass2/pass2.h"
+
+#include <cstdio>
+#include <string>
+
+#include "converter/pass2/group_reader.h"
+#include "converter/pass2/group_writer.h"
+#include "converter/pass2/optimizer.h"
+#include "converter/pass2/progress_screen.h"
+#include "converter/pass2/source_copy.h"
+#include "host/text_file.h"
+
+namespace gwt2 {
+
+namespace {
+
+constexpr int kArgumentCount = 9;
+constexpr char kPassMarker[] = "gwt2";
+constexpr char kBanner[] = "GWT2 1.0  GW-BASIC to TAVO converter, pass 2: optimizer";
+// Lines of NAME.LBL are read in pieces of at most this many characters.
+constexpr size_t kLabelLine = 79;
+
+// The command-line arguments in their fixed order.
+struct Pass2Files {
+  std::string intermediate;  // NAME.TMP
+  std::string output;        // NAME.TAV
+  std::string source;        // NAME.BAS
+  std::string labels;        // NAME.LBL
+};
+
+Pass2Options ReadOptions(const char* const* optionArguments) {
+  Pass2Options options;
+  for (int i = 0; i < 3; ++i) {
+    const std::string option = optionArguments[i];
+    if (option == "NOCOMMENTS") options.noComments = true;
+    if (option == "NOWARNINGS") options.noWarnings = true;
+    if (option == "NOERRORS") options.noErrors = true;
+  }
+  return options;
+}
+
+// The whole of NAME.TMP, line ends folded to '\n'.
+std::string ReadWholeText(host::TextReader& reader) {
+  std::string text, piece;
+  while (reader.ReadLine(piece, 4096)) text += piece;
+  return text;
+}
+
+LabelRefList ReadLabelRefList(host::TextReader& reader) {
+  LabelRefList references;
+  std::string line;
+  while (reader.ReadLine(line, kLabelLine)) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    references.insert(line);
+  }
+  return references;
+}
+
+// Reads, rewrites and writes every group; returns the exit code.
+int ConvertGroups(const std::string& text, host::TextReader& source, host::TextWriter& output,
+                  const LabelRefList& references, const Pass2Options& options, ProgressScreen& screen) {
+  Scanner scanner(text);
+  GroupReader reader(scanner, output);
+  SourceCopier copier(source, output);
+  GroupWriter writer(output);
+  LineGroup group;
+  for (long count = 1;; ++count) {
+    screen.ShowCount(count);
+    switch (reader.ReadGroup(group)) {
+      case ReadStatus::NoMoreGroups:
+        return kExitSuccess;
+      case ReadStatus::TooManyTokens:
+        output.Write("Too many tokens on source line\n");
+        return kExitTooManyTokens;
+      case ReadStatus::TokenTooLong:
+        std::fprintf(stderr, "yylex: %s\n", "Token buffer overflow");
+        return kExitFailure;
+      case ReadStatus::Group:
+        break;
+    }
+    if (!options.noComments) {
+      const std::string& first = group.records.front().TextAt(0);
+      copier.CopyUpTo(group.records.front().Empty() ? 0 : GroupNumber(first), writer.Level());
+    }
+    OptimizeGroup(group, options, references);
+    writer.WriteGroup(group);
+  }
+}
+
+int RunWithFiles(const Pass2Files& files, const Pass2Options& options, ProgressScreen& screen) {
+  host::TextWriter output;
+  if (!output.Create(files.output)) {
+    std::fprintf(stderr, "Fatal Error--Can't create output file %s\n", files.output.c_str());
+    return kExitFailure;
+  }
+  host::TextReader labels, intermediate, source;
+  if (!labels.Open(files.labels)) {
+    output.Write("Fatal Error--Can't open symbol table file\n");
+    return kExitNoLabelFile;
+  }
+  if (!intermediate.Open(files.intermediate)) {
+    output.Write("Fatal Error--Can't open input file " + files.intermediate + "\n");
+    return kExitFailure;
+  }
+  // The source is only read for its REM copies.
+  if (!options.noComments && !source.Open(files.source)) {
+    output.Write("Fatal Error--Can't open source file " + files.source + "\n");
+    return kExitFailure;
+  }
+  const LabelRefList references = ReadLabelRefList(labels);
+  const std::string text = ReadWholeText(intermediate);
+  int code = ConvertGroups(text, source, output, references, options, screen);
+  if (!output.Close()) {
+    std::fprintf(stderr, "Error writing file %s\n", files.output.c_str());
+    return kExitFailure;
+  }
+  return code;
+}
+
+}  // namespace
+
+int RunPass2(int argc, const char* const* argv) {
+  if (argc != kArgumentCount || std::string(argv[kArgumentCount - 1]) != kPassMarker) {
+    std::fputs("Run GWTRANS to convert GWBASIC programs to TAVO format\n", stdout);
+    return kExitFailure;
+  }
+  const Pass2Files files{argv[1], argv[2], argv[3], argv[4]};
+  const Pass2Options options = ReadOptions(argv + 5);
+  ProgressScreen screen;
+  screen.Begin(kBanner);
+  int code = RunWithFiles(files, options, screen);
+  screen.End();
+  return code;
+}
+
+}  // namespace gwt2

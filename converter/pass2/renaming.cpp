@@ -1,0 +1,105 @@
+#include "converter/pass2/renaming.h"
+
+#include "host/file_names.h"
+
+namespace gwt2 {
+
+namespace {
+
+std::string CutAtDollar(const std::string& text) { return text.substr(0, text.find('$')); }
+
+void RemoveTrailingAt(std::string& text) {
+  if (!text.empty() && text.back() == '@') text.pop_back();
+}
+
+size_t FirstIfRecord(const LineGroup& group) {
+  for (size_t i = 0; i < group.records.size(); ++i)
+    if (group.records[i].BeginsWith(TokenKind::If)) return i;
+  return group.records.size();
+}
+
+// Finds one string truth value after `firstIf` and renames it; false when
+// there is none. A plain "temporary = constant" makes the walk pass over
+// the record after it as well.
+bool RenameOneStringResult(LineGroup& group, size_t firstIf) {
+  auto& records = group.records;
+  for (size_t i = firstIf + 1; i < records.size(); ++i) {
+    StatementRecord& record = records[i];
+    if (IsTruthAssignment(record) && record.TextAt(0).find('$') != std::string::npos) {
+      const std::string result = record.slots[0].text;
+      record.slots[0].text = CutAtDollar(result);
+      for (size_t later = i + 1; later < records.size(); ++later)
+        for (Slot& slot : records[later].slots)
+          if (slot.text == result) slot.text = CutAtDollar(result);
+      return true;
+    }
+    if (IsConstantAssignment(record)) ++i;
+  }
+  return false;
+}
+
+struct SubscriptPlace {
+  bool found = false;
+  size_t record = 0;
+  size_t slot = 0;
+};
+
+// The last subscript of the group (name ( subscript) not renamed yet.
+SubscriptPlace FindLastSubscript(const LineGroup& group, TokenKind subscriptKind) {
+  SubscriptPlace place;
+  for (size_t r = group.records.size(); r-- > 0;) {
+    const StatementRecord& record = group.records[r];
+    for (size_t s = record.Size(); s-- > 2;) {
+      if (record.slots[s].kind == subscriptKind && !record.slots[s].subscriptDone &&
+          record.KindAt(s - 1) == TokenKind::LeftParen && record.KindAt(s - 2) == TokenKind::Name) {
+        place.found = true;
+        place.record = r;
+        place.slot = s;
+        return place;
+      }
+    }
+  }
+  return place;
+}
+
+}  // namespace
+
+void RenameStringResults(LineGroup& group) {
+  size_t firstIf = FirstIfRecord(group);
+  if (firstIf == group.records.size()) return;
+  while (RenameOneStringResult(group, firstIf)) {
+  }
+}
+
+void RenameWendCondition(LineGroup& group) {
+  size_t firstIf = FirstIfRecord(group);
+  if (firstIf == group.records.size()) return;
+  StatementRecord& record = group.records[firstIf];
+  if (record.Size() != 6 || record.KindAt(1) != TokenKind::Temporary || record.KindAt(2) != TokenKind::Relation ||
+      record.KindAt(3) != TokenKind::Constant || !host::EqualsIgnoringCase(record.TextAt(4), "THEN") ||
+      record.KindAt(5) != TokenKind::LabelReference)
+    return;
+  if (record.TextAt(5)[0] != 'W' || record.TextAt(1).find('$') == std::string::npos) return;
+  if (record.TextAt(3) != "0" && record.TextAt(3) != "1") return;
+  record.slots[1].text = CutAtDollar(record.slots[1].text);
+}
+
+void RenameSubscripts(LineGroup& group, TokenKind subscriptKind) {
+  for (;;) {
+    SubscriptPlace place = FindLastSubscript(group, subscriptKind);
+    if (!place.found) return;
+    Slot& subscript = group.records[place.record].slots[place.slot];
+    const std::string old = subscript.text;
+    RemoveTrailingAt(subscript.text);
+    subscript.subscriptDone = true;
+    for (size_t r = place.record; r-- > 0;) {
+      StatementRecord& record = group.records[r];
+      if (record.TextAt(0) == old && record.KindAt(1) == TokenKind::Equals) {
+        RemoveTrailingAt(record.slots[0].text);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace gwt2

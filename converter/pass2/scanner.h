@@ -1,0 +1,29 @@
+// Pass 2's scanner over the text of NAME.TMP: longest match, with a start
+// state of its own at the beginning of a line, where label definitions and
+// the comment lines of pass 1 are recognised.
+#pragma once
+
+#include <string>
+
+#include "converter/pass2/token.h"
+
+namespace gwt2 {
+
+class Scanner {
+ public:
+  // Scans `text` (line ends already folded to '\n').
+  explicit Scanner(const std::string& text);
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+  ~Scanner();
+
+  // The next token; EndOfInput at the end, TokenTooLong for a token over
+  // kTokenBufferSize characters.
+  Token Next();
+
+ private:
+  void* state_ = nullptr;   // the generated scanner's state
+  void* buffer_ = nullptr;  // its buffer over the text
+};
+
+}  // namespace gwt2

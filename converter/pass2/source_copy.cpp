@@ -1,0 +1,64 @@
+#include "converter/pass2/source_copy.h"
+
+namespace gwt2 {
+
+namespace {
+
+// Longest piece of a source line copied into one REM line.
+constexpr size_t kSourcePiece = 127;
+// Line numbers are read no further than this; larger ones all compare alike.
+constexpr long kNumberCeiling = 1000000000L;
+
+long DigitsValue(const std::string& text, size_t start) {
+  long value = 0;
+  for (size_t i = start; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kNumberCeiling) return kNumberCeiling;
+  }
+  return value;
+}
+
+std::string Tabs(int level) { return std::string(level > 0 ? static_cast<size_t>(level) : 0, '\t'); }
+
+}  // namespace
+
+long GroupNumber(const std::string& firstToken) {
+  if (firstToken.empty() || firstToken[0] == 'W') return 0;
+  return DigitsValue(firstToken, 1);
+}
+
+long LeadingNumber(const std::string& line) {
+  size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  return DigitsValue(line, start);
+}
+
+void SourceCopier::CopyUpTo(long groupNumber, int level) {
+  std::string piece;
+  while (!ended_ && lastNumber_ < groupNumber) {
+    if (!source_.ReadLine(piece, kSourcePiece)) {
+      ended_ = true;
+      break;
+    }
+    output_.Write("\n");
+    output_.Write(Tabs(level));
+    output_.Write("REM ");
+    output_.Write(piece);
+    lastNumber_ = LeadingNumber(piece);
+    // A line longer than one piece goes on in further REM lines.
+    while (piece.back() != '\n') {
+      if (!source_.ReadLine(piece, kSourcePiece)) {
+        // The last line of the file had no line end: end the REM line here,
+        // so that the next statement does not become part of the comment.
+        output_.Write("\n");
+        ended_ = true;
+        break;
+      }
+      output_.Write(Tabs(level));
+      output_.Write("REM ");
+      output_.Write(piece);
+    }
+  }
+}
+
+}  // namespace gwt2

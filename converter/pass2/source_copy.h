@@ -1,0 +1,36 @@
+// Copies the GW-BASIC source lines of NAME.BAS into NAME.TAV as REM lines,
+// each in front of the translation of its line.
+#pragma once
+
+#include <string>
+
+#include "host/text_file.h"
+
+namespace gwt2 {
+
+class SourceCopier {
+ public:
+  SourceCopier(host::TextReader& source, host::TextWriter& output) : source_(source), output_(output) {}
+
+  // Copies source lines while the number of the last one copied is below
+  // `groupNumber`; each after an empty line, indented by `level` tabs.
+  void CopyUpTo(long groupNumber, int level);
+
+  long LastNumber() const { return lastNumber_; }
+
+ private:
+  host::TextReader& source_;
+  host::TextWriter& output_;
+  long lastNumber_ = 0;
+  bool ended_ = false;
+};
+
+// The number of a group: the digits after the first character of its first
+// token (L100: gives 100); a WHILE label counts as 0.
+long GroupNumber(const std::string& firstToken);
+
+// The leading number of a source line, as the line-number field of the
+// line reads (blanks before it allowed; 0 when there is none).
+long LeadingNumber(const std::string& line);
+
+}  // namespace gwt2
