@@ -1,0 +1,189 @@
+#include "converter/driver/driver.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "converter/driver/file_set.h"
+#include "converter/driver/messages.h"
+#include "converter/driver/options.h"
+#include "converter/driver/passes.h"
+#include "host/clock.h"
+#include "host/file_names.h"
+#include "host/keyboard.h"
+#include "host/terminal.h"
+
+namespace gwtrans {
+
+namespace {
+
+constexpr char kBanner[] = "GWTRANS 1.0  GW-BASIC to TAVO converter\n";
+constexpr int kBannerPauseMs = 500;
+// One file name and up to four options.
+constexpr size_t kMostArguments = 5;
+
+// What every exit has to undo: the start directory, and the pause.
+struct DriverState {
+  std::string savedDirectory;  // empty: nothing to restore
+  bool pauseOnError = false;
+};
+
+// Every exit after an error: back to the start directory, the pause when
+// asked for, then the exit code.
+int ExitRoutine(const DriverState& state, int code) {
+  if (!state.savedDirectory.empty() && ::chdir(state.savedDirectory.c_str()) != 0) {
+    std::printf("Error changing to directory '%s'\n", state.savedDirectory.c_str());
+  }
+  if (state.pauseOnError) {
+    std::fputs("Press a key to continue", stdout);
+    std::fflush(stdout);
+    // The key stays unread; at the end of the input the wait ends at once.
+    host::Keyboard keyboard;
+    while (!keyboard.KeyWaiting()) host::SleepMilliseconds(20);
+    std::fputs("\n", stdout);
+  }
+  std::fflush(stdout);
+  return code;
+}
+
+std::string CurrentDirectory() {
+  std::string path(4096, '\0');
+  if (::getcwd(path.data(), path.size()) == nullptr) return {};
+  path.resize(path.find('\0'));
+  return path;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The first byte of the input, EOF when it is empty, -2 when it cannot be read.
+int FirstByte(const std::string& path) {
+  if (path.empty() || IsDirectory(path)) return -2;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return -2;
+  int byte = std::getc(file);
+  std::fclose(file);
+  return byte;
+}
+
+// Clears the screen the passes drew on; nothing to clear on a pipe.
+void ClearScreen() {
+  if (!host::StdoutIsScreen()) return;
+  host::Terminal terminal;
+  terminal.Begin();
+  terminal.Clear();
+  terminal.End();
+}
+
+}  // namespace
+
+int RunDriver(const std::vector<std::string>& arguments, const std::string& programDirectory) {
+  std::fputs(kBanner, stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  if (host::StdoutIsScreen()) host::SleepMilliseconds(kBannerPauseMs);
+
+  DriverState state;
+  if (arguments.empty() || arguments.size() > kMostArguments) {
+    std::fputs("Command format is: ", stdout);
+    PrintUsage();
+    return ExitRoutine(state, kExitFailure);
+  }
+
+  OptionState options;
+  std::string badOption;
+  bool optionsRead = ReadOptions({arguments.begin() + 1, arguments.end()}, options, badOption);
+  state.pauseOnError = options.pauseOnError;
+  if (!optionsRead) {
+    std::printf("Bad option '%s'.  Command format is:\n", badOption.c_str());
+    PrintUsage();
+    return ExitRoutine(state, kExitFailure);
+  }
+
+  const std::string startDirectory = CurrentDirectory();
+  if (startDirectory.empty()) {
+    std::fputs("Error saving current directory\n", stdout);
+    return ExitRoutine(state, kExitFailure);
+  }
+  state.savedDirectory = startDirectory;
+
+  // Into the input file's directory: the passes work there with bare names.
+  const std::string& typed = arguments[0];
+  const SplitName split = SplitArgument(typed);
+  if (!split.directory.empty()) {
+    const std::string directory = DirectoryToEnter(split.directory);
+    if (::chdir(directory.c_str()) != 0) {
+      std::printf("Error changing to directory '%s'\n", directory.c_str());
+      return ExitRoutine(state, kExitFailure);
+    }
+  }
+
+  if (split.name.empty()) {
+    std::printf("'%s' is not a valid file name \n", typed.c_str());
+    return ExitRoutine(state, kExitFailure);
+  }
+  if (split.extension.empty()) {
+    std::printf("File extension missing from filename '%s'\n", split.name.c_str());
+    return ExitRoutine(state, kExitFailure);
+  }
+  if (host::ToUpperAscii(split.extension) != ".BAS") {
+    std::fputs("File extension must be '.BAS'\n", stdout);
+    return ExitRoutine(state, kExitFailure);
+  }
+
+  // The input as typed or, failing that, the one name that matches ignoring case.
+  const std::string found = host::FindExistingFile(split.name + split.extension);
+  int first = FirstByte(found);
+  if (first == -2) {
+    std::string shown = found.empty() ? split.name + host::ToUpperAscii(split.extension) : found;
+    std::printf("Error opening file '%s'\n", shown.c_str());
+    return ExitRoutine(state, kExitFailure);
+  }
+  if (first == EOF) {
+    std::printf("File '%s' is empty\n", found.c_str());
+    return ExitRoutine(state, kExitFailure);
+  }
+  // A program saved in GW-BASIC's tokenized form does not begin with a line number.
+  if (first < '0' || first > '9') {
+    PrintAsciiInstructions(found, typed);
+    return ExitRoutine(state, kExitFailure);
+  }
+  const ConverterFileSet files = FileSetFor(found);
+
+  const std::string pass1 = PassPath("gwt1", programDirectory, startDirectory);
+  PassResult result = RunPass(pass1, {files.input, files.intermediate, files.labels, "gwt1"});
+  if (!result.started) {
+    std::printf("Unable to run GWT1.EXE: %d\n", result.systemError);
+    return ExitRoutine(state, kExitFailure);
+  }
+  if (result.exitCode != 0) {
+    std::printf("GWT1 terminated abnormally: %d!\n", result.exitCode);
+    return ExitRoutine(state, kExitFailure);
+  }
+
+  const std::string pass2 = PassPath("gwt2", programDirectory, startDirectory);
+  result = RunPass(pass2, {files.intermediate, files.output, files.input, files.labels, options.comments,
+                           options.warnings, options.errors, "gwt2"});
+  if (!result.started) {
+    std::printf("Unable to run GWT2.EXE: %d\n", result.systemError);
+    return ExitRoutine(state, kExitFailure);
+  }
+  if (result.exitCode != 0) {
+    std::printf("GWT2 terminated abnormally: %d\n", result.exitCode);
+    return ExitRoutine(state, kExitFailure);
+  }
+
+  std::remove(files.intermediate.c_str());
+  std::remove(files.labels.c_str());
+  if (::chdir(startDirectory.c_str()) != 0) {
+    std::printf("Error changing to directory '%s'\n", startDirectory.c_str());
+  }
+  ClearScreen();
+  std::fflush(stdout);
+  return kExitSuccess;
+}
+
+}  // namespace gwtrans
