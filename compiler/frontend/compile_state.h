@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,12 @@ struct CompileState {
   // names are derived from it (demo.tav -> demo.com).
   SourceReader source;
   std::string SourceName;
+
+  // NAME.DBG while DebugInfo is set (binary, closed with the state).
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> DebugFile;
 
   // SourceName with its extension replaced by `extension` ("COM", "LST").
   std::string DerivedFileName(std::string_view extension) const;

@@ -1,0 +1,155 @@
+// The order of the whole compile: options, the source and its stale
+// outputs, the compile itself, the output files, the final pause and the
+// screen restore.
+#include "compiler/driver/driver.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/diagnostics/terminate.h"
+#include "compiler/driver/command_line.h"
+#include "compiler/frontend/compile_program.h"
+#include "compiler/frontend/compile_state.h"
+#include "compiler/output/image_writers.h"
+#include "host/file_names.h"
+#include "host/signals.h"
+
+namespace tavoc {
+
+namespace {
+
+constexpr size_t kLongestPlainName = 124;  // a name without extension, before ".TAV"
+
+void Console(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The last component of a path: the part an extension belongs to.
+std::string_view LastComponent(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool IsProjectName(std::string_view name) {
+  return host::EqualsIgnoringCase(host::ExtensionOf(name), ".PRJ");
+}
+
+// A project file names the source: the same name with the extension TAV.
+std::string SourceNameOfProject(const std::string& project, CompileOptions& options) {
+  std::string found = host::FindExistingFile(project);
+  if (!found.empty()) ReadProjectFile(found, options);
+  return host::DerivedName(found.empty() ? project : found, "TAV");
+}
+
+// Checks the source name and gives it the default extension; false with
+// the exit code when the compile cannot start.
+bool CheckSourceName(std::string& name, int& exitCode) {
+  if (LastComponent(name).find('.') == std::string_view::npos) {
+    if (name.size() > kLongestPlainName) {
+      Console(name + "\n      ** E002 ** File Name specified is too long\n\n");
+      exitCode = kExitNameTooLong;
+      return false;
+    }
+    name = host::WithDefaultExtension(name, ".TAV");
+    return true;
+  }
+  if (!host::EqualsIgnoringCase(host::ExtensionOf(name), ".TAV")) {
+    Console(name + "\n      ** E001 ** File Extensions must be '.TAV','.PRJ' or omitted\n\n");
+    exitCode = kExitNormal;
+    return false;
+  }
+  return true;
+}
+
+// NAME.DBG is created fresh for X and otherwise removed; NAME.COM and
+// NAME.EXE are removed whatever is built, so no old output survives a
+// failed compile.
+void PrepareOutputFiles(CompileState& state) {
+  std::string debugName = state.DerivedFileName("DBG");
+  if (state.options.DebugInfo) {
+    state.DebugFile.reset(std::fopen(debugName.c_str(), "wb"));
+    if (!state.DebugFile) {
+      MessageOut(state, "      ** E003 ** Error Opening File: " + debugName, false);
+      Terminate(state, kExitNormal);
+    }
+  } else {
+    std::remove(debugName.c_str());
+  }
+  std::remove(state.DerivedFileName("COM").c_str());
+  std::remove(state.DerivedFileName("EXE").c_str());
+}
+
+void WriteOutput(CompileState& state) {
+  if (state.ErrorCount != 0) return;
+  if (state.options.OutputKind == kOutputExe) {
+    WriteExe(state);
+  } else if (state.options.OutputKind == kOutputCom) {
+    WriteCom(state);
+  }
+}
+
+int Compile(CompileState& state) {
+  PrepareOutputFiles(state);
+  BeginCompile(state);
+  DrawStatusScreen(state);
+  CompileAllLines(state);
+  FinishCompile(state);
+  WriteOutput(state);
+  state.DebugFile.reset();
+  if (state.options.PauseAfterErrors) PauseForKey(state);
+  CloseDiagnostics(state);
+  FreeSymbolLists(state);
+  return kExitNormal;
+}
+
+}  // namespace
+
+int RunTavoc(const std::vector<std::string>& arguments) {
+  host::InstallBreakHandler(kExitNormal);
+  int count = static_cast<int>(arguments.size());
+  if (count < kMinArguments || count > kMaxArguments) {
+    Console(UsageText());
+    return kExitNormal;
+  }
+
+  auto state = std::make_unique<CompileState>();
+  CompileOptions& options = state->options;
+  std::string name = arguments[1];
+  if (IsProjectName(name)) name = SourceNameOfProject(name, options);
+  for (int i = 2; i < count; ++i) {
+    if (!ApplyOption(options, arguments[i])) {
+      Console(InvalidOptionMessage(arguments[i]));
+      return kExitInvalidOption;
+    }
+  }
+  DeriveStackSize(options);
+
+  int exitCode = kExitNormal;
+  if (!CheckSourceName(name, exitCode)) return exitCode;
+  std::string found = host::FindExistingFile(name);
+  if (found.empty() || !state->source.OpenFile(found)) {
+    Console("      ** E003 ** Error Opening File: " + name + "\n\n");
+    return kExitNormal;
+  }
+  state->SourceName = found;
+
+  // The status screen on a terminal, plain message lines otherwise.
+  DiagnosticsState& sink = state->diagnostics;
+  if (host::StdoutIsScreen()) {
+    sink.screen = std::make_unique<host::Terminal>();
+  } else {
+    sink.PlainOutput = true;
+  }
+  sink.keyboard = std::make_unique<host::Keyboard>();
+
+  try {
+    return Compile(*state);
+  } catch (const CompileTerminated& stop) {
+    return stop.exitCode;
+  }
+}
+
+}  // namespace tavoc
