@@ -1,0 +1,185 @@
+#include "converter/pass1/arrays.h"
+
+#include <climits>
+#include <string>
+
+#include "converter/pass1/expressions.h"
+#include "converter/pass1/output.h"
+#include "converter/pass1/symbol_list.h"
+#include "converter/pass1/temporaries.h"
+
+namespace pass1 {
+
+namespace {
+
+// One declared array. The bounds are kept as given (a bound not given is -1);
+// they are wide enough that no size or multiplier overflows.
+struct ArrayEntry {
+  std::string name;  // mapped name
+  long long bounds[3];
+  int boundCount;
+};
+
+ArrayEntry g_arrays[kMaxArrays];
+int g_arrayCount = 0;
+int g_currentArray = -1;
+
+constexpr long long kBoundLimit = 1LL << 31;  // larger constants are cut to this
+
+// a * b, held at the largest value of its sign instead of overflowing.
+long long Times(long long a, long long b) {
+  long long product;
+  if (__builtin_mul_overflow(a, b, &product)) return (a < 0) != (b < 0) ? LLONG_MIN : LLONG_MAX;
+  return product;
+}
+
+void ResetEntry(ArrayEntry& entry, const char* name) {
+  entry.name = name;
+  entry.bounds[0] = entry.bounds[1] = entry.bounds[2] = -1;
+  entry.boundCount = 0;
+}
+
+// The value of a constant bound: decimal (the digits before any point),
+// &H hexadecimal or &O octal, cut to +-2^31.
+long long BoundValue(const char* text) {
+  int base = 10;
+  bool negative = false;
+  if (text[0] == '&' && (text[1] == 'H' || text[1] == 'h')) {
+    base = 16;
+    text += 2;
+  } else if (text[0] == '&' && (text[1] == 'O' || text[1] == 'o')) {
+    base = 8;
+    text += 2;
+  } else if (text[0] == '-') {
+    negative = true;
+    ++text;
+  }
+  long long value = 0;
+  for (; *text != '\0'; ++text) {
+    int digit;
+    char c = *text;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else break;
+    if (digit >= base) break;
+    value = value * base + digit;
+    if (value > kBoundLimit) value = kBoundLimit;
+  }
+  return negative ? -value : value;
+}
+
+// The bounds an element access uses: those of the named array, or (for an
+// undeclared one, after the message) those of the first entry.
+const ArrayEntry& BoundsFor(const char* name) {
+  static ArrayEntry undeclared = {"", {-1, -1, -1}, 0};
+  int index = LookUpArray(name);
+  if (index >= 0) return g_arrays[index];
+  WriteFormat("Variable %s has not been DIMensioned as an array\n", name);
+  return g_arrayCount > 0 ? g_arrays[0] : undeclared;
+}
+
+bool SubscriptsFit(const Pass1Value& subscripts) {
+  if (subscripts.count < 1 || subscripts.count > kMaxArguments) return false;
+  for (int i = 0; i < subscripts.count; ++i) {
+    const ArgumentSlot& s = subscripts.arguments[i];
+    if (s.hashMark || s.type != ValueType::Numeric) return false;
+  }
+  return true;
+}
+
+// Folds two or three subscripts into the first one's temporary and releases
+// the others: i = i * (b2+1), i = i + j, or for three subscripts
+// i = i * ((b2+1)*(b3+1)), j = j * (b3+1), i = i + j, i = i + k.
+void FlattenSubscripts(const char* arrayName, const Pass1Value& subscripts) {
+  if (subscripts.count < 2) return;
+  const ArrayEntry& entry = BoundsFor(arrayName);
+  const char* i = subscripts.arguments[0].name;
+  const char* j = subscripts.arguments[1].name;
+  long long second = entry.bounds[1] + 1;
+  if (subscripts.count == 2) {
+    WriteFormat("%s = %s * %lld\n", i, i, second);
+    WriteFormat("%s = %s + %s\n", i, i, j);
+    ReleaseNumericTemporary(j);
+    return;
+  }
+  const char* k = subscripts.arguments[2].name;
+  long long third = entry.bounds[2] + 1;
+  WriteFormat("%s = %s * %lld\n", i, i, Times(second, third));
+  WriteFormat("%s = %s * %lld\n", j, j, third);
+  WriteFormat("%s = %s + %s\n", i, i, j);
+  WriteFormat("%s = %s + %s\n", i, i, k);
+  ReleaseNumericTemporary(j);
+  ReleaseNumericTemporary(k);
+}
+
+}  // namespace
+
+void BeginArrayDeclaration(const Pass1Value& name) {
+  WriteFormat("DIM %s (", name.text);
+  if (g_arrayCount == kMaxArrays) {
+    WriteText("Too many arrays defined for an TAVO Program\n");
+    g_currentArray = kMaxArrays - 1;
+  } else {
+    g_currentArray = g_arrayCount++;
+  }
+  ResetEntry(g_arrays[g_currentArray], name.text);
+}
+
+bool StoreArrayBound(const Pass1Value& constant) {
+  ArrayEntry& entry = g_arrays[g_currentArray];
+  if (entry.boundCount == 3) return false;
+  entry.bounds[entry.boundCount++] = BoundValue(constant.text);
+  return true;
+}
+
+void EndArrayDeclaration() {
+  const ArrayEntry& entry = g_arrays[g_currentArray];
+  long long size = entry.bounds[0];
+  if (entry.boundCount >= 2) size = Times(entry.bounds[0] + 1, entry.bounds[1] + 1);
+  if (entry.boundCount == 3) size = Times(size, entry.bounds[2] + 1);
+  WriteFormat(" %lld )\n", size);
+}
+
+bool ReadElement(Pass1Value& result, const Pass1Value& array, const Pass1Value& subscripts) {
+  if (!SubscriptsFit(subscripts)) return false;
+  FlattenSubscripts(array.text, subscripts);
+  const char* i = subscripts.arguments[0].name;
+  // One subscript is written without blanks, as "%s=%s(%s)".
+  const char* form = subscripts.count == 1 ? "%s=%s(%s)\n" : "%s = %s(%s)\n";
+  if (!IsStringType(array.type)) {
+    WriteFormat(form, i, array.text, i);
+    MakeResult(result, i, ValueType::Numeric);
+    return true;
+  }
+  const char* element = AllocateStringTemporary();
+  WriteFormat(form, element, array.text, i);
+  ReleaseNumericTemporary(i);
+  MakeResult(result, element, ValueType::String);
+  return true;
+}
+
+bool ElementTarget(Pass1Value& target, const Pass1Value& array, const Pass1Value& subscripts) {
+  if (!SubscriptsFit(subscripts)) return false;
+  FlattenSubscripts(array.text, subscripts);
+  const char* i = subscripts.arguments[0].name;
+  std::string text = std::string(array.text) + "(" + i + ")";
+  AddPendingRelease(i);
+  EnterName(text);
+  MakeResult(target, text, IsStringType(array.type) ? ValueType::String : ValueType::Numeric);
+  return true;
+}
+
+int LookUpArray(const char* name) {
+  for (int index = 0; index < g_arrayCount; ++index)
+    if (g_arrays[index].name == name) return index;
+  return -1;
+}
+
+void ClearArrayTable() {
+  for (ArrayEntry& entry : g_arrays) ResetEntry(entry, "");
+  g_arrayCount = 0;
+  g_currentArray = -1;
+}
+
+}  // namespace pass1

@@ -1,0 +1,33 @@
+// Arrays: DIM declarations with constant bounds, the ArrayTable of their
+// bounds, and element reads and assignment targets. A TAVO array has one
+// dimension, so element (i, j) of A(b1, b2) becomes i*(b2+1)+j and element
+// (i, j, k) of A(b1, b2, b3) becomes i*(b2+1)*(b3+1) + j*(b3+1) + k.
+#pragma once
+
+#include "converter/pass1/pass1_value.h"
+
+namespace pass1 {
+
+constexpr int kMaxArrays = 26;
+
+// DIM name( : writes "DIM name (" and opens a table entry (with 26 entries
+// present, the "Too many arrays" line and the last entry is used again).
+void BeginArrayDeclaration(const Pass1Value& name);
+// One constant bound; false (a syntax error) for a fourth one.
+bool StoreArrayBound(const Pass1Value& constant);
+// ")" : writes " size )" with b1, (b1+1)*(b2+1) or (b1+1)*(b2+1)*(b3+1).
+void EndArrayDeclaration();
+
+// An element in an expression; the result is the subscript temporary (a
+// numeric array) or a new string temporary. False for a subscript that is no
+// number, a "#" or more than three subscripts.
+bool ReadElement(Pass1Value& result, const Pass1Value& array, const Pass1Value& subscripts);
+// An element as assignment target: the text name(i), with i kept reserved
+// until the end of the statement.
+bool ElementTarget(Pass1Value& target, const Pass1Value& array, const Pass1Value& subscripts);
+
+// Index of the table entry with exactly this name, or -1.
+int LookUpArray(const char* name);
+void ClearArrayTable();
+
+}  // namespace pass1

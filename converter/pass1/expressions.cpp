@@ -1,0 +1,137 @@
+#include "converter/pass1/expressions.h"
+
+#include "converter/pass1/output.h"
+#include "converter/pass1/temporaries.h"
+
+namespace pass1 {
+
+namespace {
+
+// Each operator: its kind of translation and the text it writes.
+enum class OperatorKind { Arithmetic, Relation, Logical };
+
+struct OperatorRule {
+  Operator op;
+  OperatorKind kind;
+  const char* text;        // arithmetic and relation: the operator as written
+  const char* testValue;   // logical: the sum that the IF line tests for
+  const char* trueValue;   // logical: the result when the test holds
+  const char* falseValue;  // logical: the result otherwise
+};
+
+constexpr OperatorRule kOperatorRules[] = {
+    {Operator::Add, OperatorKind::Arithmetic, "+", nullptr, nullptr, nullptr},
+    {Operator::Subtract, OperatorKind::Arithmetic, "-", nullptr, nullptr, nullptr},
+    {Operator::Multiply, OperatorKind::Arithmetic, "*", nullptr, nullptr, nullptr},
+    {Operator::Divide, OperatorKind::Arithmetic, "/", nullptr, nullptr, nullptr},
+    {Operator::Equal, OperatorKind::Relation, "=", nullptr, nullptr, nullptr},
+    {Operator::NotEqual, OperatorKind::Relation, "<>", nullptr, nullptr, nullptr},
+    {Operator::Less, OperatorKind::Relation, "<", nullptr, nullptr, nullptr},
+    {Operator::LessEqual, OperatorKind::Relation, "<=", nullptr, nullptr, nullptr},
+    {Operator::Greater, OperatorKind::Relation, ">", nullptr, nullptr, nullptr},
+    {Operator::GreaterEqual, OperatorKind::Relation, ">=", nullptr, nullptr, nullptr},
+    // AND, OR and XOR add their 0/1 operands and test the sum.
+    {Operator::Or, OperatorKind::Logical, nullptr, "0", "0", "1"},
+    {Operator::And, OperatorKind::Logical, nullptr, "2", "1", "0"},
+    {Operator::Xor, OperatorKind::Logical, nullptr, "1", "1", "0"},
+};
+
+const OperatorRule& RuleOf(Operator op) {
+  for (const OperatorRule& rule : kOperatorRules)
+    if (rule.op == op) return rule;
+  return kOperatorRules[0];
+}
+
+// IF test THEN, result = whenTrue, ELSE, result = whenFalse, ENDIF.
+void WriteConditionalAssignment(const char* result, const char* whenTrue, const char* whenFalse) {
+  WriteFormat("%s = %s\n", result, whenTrue);
+  WriteText("ELSE\n");
+  WriteFormat("%s = %s\n", result, whenFalse);
+  WriteText("ENDIF\n");
+}
+
+bool FitsLogical(ValueType type) { return type == ValueType::Numeric || type == ValueType::StringFlag; }
+
+}  // namespace
+
+void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
+  SetText(result, name);
+  result.type = type;
+  result.hashMark = false;
+  result.keyword = 0;
+  result.count = 0;
+}
+
+void LoadVariable(Pass1Value& result, const Pass1Value& variable) { LoadConstant(result, variable); }
+
+void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
+  bool isString = IsStringType(constant.type);
+  const char* temporary = isString ? AllocateStringTemporary() : AllocateNumericTemporary();
+  WriteFormat("%s = %s\n", temporary, constant.text);
+  MakeResult(result, temporary, isString ? ValueType::String : ValueType::Numeric);
+}
+
+bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right) {
+  const OperatorRule& rule = RuleOf(op);
+  const char* l = left.text;
+  const char* r = right.text;
+  ValueType resultType = left.type;
+
+  switch (rule.kind) {
+    case OperatorKind::Arithmetic:
+      if (op == Operator::Add && IsStringType(left.type) && IsStringType(right.type)) {
+        resultType = ValueType::String;  // string concatenation
+      } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
+        return false;
+      }
+      WriteFormat("%s = %s %s %s\n", l, l, rule.text, r);
+      break;
+
+    case OperatorKind::Relation:
+      if (op == Operator::Equal && IsStringType(left.type) && IsStringType(right.type)) {
+        resultType = ValueType::StringFlag;  // 1 or 0 in the string temporary
+      } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
+        return false;
+      }
+      WriteFormat("IF %s %s %s THEN\n", l, rule.text, r);
+      WriteConditionalAssignment(l, "1", "0");
+      break;
+
+    case OperatorKind::Logical:
+      if (!FitsLogical(left.type) || !FitsLogical(right.type)) return false;
+      WriteFormat("%s = %s + %s\n", l, l, r);
+      WriteFormat("IF %s = %s THEN\n", l, rule.testValue);
+      WriteConditionalAssignment(l, rule.trueValue, rule.falseValue);
+      break;
+  }
+  ReleaseResult(right.text, right.type);
+  MakeResult(result, left.text, resultType);
+  return true;
+}
+
+void ReleaseResult(std::string_view name, ValueType type) {
+  if (IsStringType(type))
+    ReleaseStringTemporary(name);
+  else
+    ReleaseNumericTemporary(name);
+}
+
+void ReleaseResult(const ArgumentSlot& argument) { ReleaseResult(argument.name, argument.type); }
+
+void StartArguments(Pass1Value& list, const Pass1Value& first) {
+  MakeResult(list, "", ValueType::Numeric);
+  AppendArgument(list, list, first);
+}
+
+void AppendArgument(Pass1Value& list, const Pass1Value& before, const Pass1Value& next) {
+  if (&list != &before) list = before;
+  if (list.count < kMaxArguments) {
+    ArgumentSlot& slot = list.arguments[list.count];
+    SetText(slot, next.text);
+    slot.type = next.type;
+    slot.hashMark = next.hashMark;
+  }
+  ++list.count;
+}
+
+}  // namespace pass1

@@ -1,0 +1,39 @@
+// Expressions: every operand is first copied into a fresh temporary, and
+// every operator becomes TAVO lines with at most one operation that leave
+// the result in the left operand's temporary; the right one is released.
+#pragma once
+
+#include <string_view>
+
+#include "converter/pass1/pass1_value.h"
+
+namespace pass1 {
+
+enum class Operator {
+  Add, Subtract, Multiply, Divide,
+  Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
+  And, Or, Xor,
+};
+
+// A result held in `name` (a pool temporary).
+void MakeResult(Pass1Value& result, std::string_view name, ValueType type);
+
+// Variable or constant operand: "%s = %s" into a new temporary of its kind.
+void LoadVariable(Pass1Value& result, const Pass1Value& variable);
+void LoadConstant(Pass1Value& result, const Pass1Value& constant);
+
+// Binary operators. False when the operand kinds do not fit the operator
+// (a syntax error): arithmetic and the relations <, <=, >, >=, <> take
+// numbers, "+" also joins strings, "=" compares two numbers or two strings,
+// and AND, OR, XOR take numbers or string-comparison results.
+bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right);
+
+// Releases a result from the pool its kind belongs to.
+void ReleaseResult(std::string_view name, ValueType type);
+void ReleaseResult(const ArgumentSlot& argument);
+
+// Argument and subscript lists, collected into one value.
+void StartArguments(Pass1Value& list, const Pass1Value& first);
+void AppendArgument(Pass1Value& list, const Pass1Value& before, const Pass1Value& next);
+
+}  // namespace pass1

@@ -1,0 +1,26 @@
+// gwt1, pass 1 of the GW-BASIC converter. Started by gwtrans with the
+// arguments NAME.BAS NAME.TMP NAME.LBL and the pass marker "gwt1"; it
+// translates NAME.BAS into TAVO statements in NAME.TMP and lists the labels
+// that statements refer to in NAME.LBL.
+#include <cstdio>
+#include <cstring>
+
+#include "converter/pass1/translator.h"
+#include "host/signals.h"
+
+namespace {
+
+constexpr int kArgumentCount = 5;  // the program's own name, three files, the marker
+constexpr const char* kPassMarker = "gwt1";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != kArgumentCount || std::strcmp(argv[kArgumentCount - 1], kPassMarker) != 0) {
+    std::fputs("Run GWTRANS to convert GWBASIC programs to TAVO format\n", stdout);
+    return pass1::kExitFailure;
+  }
+  // A break ends the pass as failed, so the driver does not go on to pass 2.
+  host::InstallBreakHandler(pass1::kExitFailure);
+  return pass1::RunPass1(argv[1], argv[2], argv[3]);
+}

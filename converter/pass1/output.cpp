@@ -1,0 +1,60 @@
+#include "converter/pass1/output.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/text_file.h"
+
+namespace pass1 {
+
+namespace {
+
+host::TextWriter* g_file = nullptr;
+std::string g_captured;
+
+}  // namespace
+
+void SetOutputFile(host::TextWriter* writer) { g_file = writer; }
+
+void CaptureOutput() {
+  g_file = nullptr;
+  g_captured.clear();
+}
+
+std::string TakeCapturedOutput() {
+  std::string text;
+  text.swap(g_captured);
+  return text;
+}
+
+void WriteText(std::string_view text) {
+  if (g_file != nullptr)
+    g_file->Write(text);
+  else
+    g_captured.append(text);
+}
+
+void WriteFormat(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, again);
+    WriteText(std::string_view(buffer.data(), static_cast<size_t>(length)));
+  }
+  va_end(again);
+}
+
+void ExitPass1(int exitCode) {
+  if (g_file != nullptr) g_file->Close();
+  std::fflush(stdout);
+  std::exit(exitCode);
+}
+
+}  // namespace pass1

@@ -1,0 +1,28 @@
+// NAME.TMP, the pass-1 output: every translation rule, the scanner's
+// warnings and the syntax-error lines are written here, in the order in
+// which the parser recognises the pieces of a statement.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+class TextWriter;
+}
+
+namespace pass1 {
+
+// Sends the output to a file (CR LF line ends) ...
+void SetOutputFile(host::TextWriter* writer);
+// ... or collects it in memory (for tests); TakeCapturedOutput returns and clears it.
+void CaptureOutput();
+std::string TakeCapturedOutput();
+
+void WriteText(std::string_view text);
+void WriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Ends pass 1 at once with `exitCode` after closing NAME.TMP (the fatal
+// scanner and symbol-list failures); the terminal is restored at exit.
+[[noreturn]] void ExitPass1(int exitCode);
+
+}  // namespace pass1

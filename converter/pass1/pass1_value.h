@@ -1,0 +1,45 @@
+// The semantic value that travels with every token and grammar symbol of
+// pass 1. It is plain data (the parser keeps its stack in a fixed array and
+// copies values byte for byte), so texts live in fixed buffers: no token is
+// longer than 100 characters and an expression result is always a pool name.
+#pragma once
+
+#include <string_view>
+
+namespace pass1 {
+
+// What an expression's result holds.
+enum class ValueType : unsigned char {
+  Numeric,     // a numeric value in a TAVOn@ temporary
+  String,      // a string in a TAVOn$ temporary
+  StringFlag,  // 1 or 0 from a string comparison, kept in a TAVOn$ temporary
+};
+
+constexpr int kValueTextSize = 128;  // a mapped name (<= 101) plus "(TAVOnn@)"
+constexpr int kArgumentNameSize = 24;
+constexpr int kMaxArguments = 3;     // no function or array takes more
+
+// One argument of a function call or one subscript of an array element.
+struct ArgumentSlot {
+  char name[kArgumentNameSize];
+  ValueType type;
+  bool hashMark;  // written as #x
+};
+
+struct Pass1Value {
+  char text[kValueTextSize];  // token text, mapped name, result name or target text
+  ValueType type;
+  bool hashMark;              // an argument written as #x
+  int keyword;                // the token of a keyword (function names)
+  int count;                  // number of arguments collected (may exceed kMaxArguments)
+  ArgumentSlot arguments[kMaxArguments];
+};
+
+// Copies text into the value, cut to the buffer.
+void SetText(Pass1Value& value, std::string_view text);
+void SetText(ArgumentSlot& slot, std::string_view text);
+
+// True for the two string kinds.
+inline bool IsStringType(ValueType type) { return type != ValueType::Numeric; }
+
+}  // namespace pass1

@@ -1,0 +1,35 @@
+// The program level of pass 1: the label line of each GW-BASIC line, the
+// end of a statement and of a line, line-number references, and the
+// syntax-error and stack-overflow lines.
+#pragma once
+
+#include <string>
+
+#include "converter/pass1/pass1_value.h"
+
+#ifndef YY_TYPEDEF_YY_SCANNER_T
+#define YY_TYPEDEF_YY_SCANNER_T
+typedef void* yyscan_t;
+#endif
+
+namespace pass1 {
+
+// LINENUM: the label line "L" + number + ":".
+void StartProgramLine(const Pass1Value& lineNumber);
+// After a line: the physical line count goes to the progress box.
+void EndProgramLine(yyscan_t scanner);
+// After a statement: the pending-release list is released and emptied.
+void EndStatement();
+
+// A line number as jump target: its label name "L" + the first five
+// characters of the number + ":", entered into the SymbolList.
+std::string ReferToLine(const Pass1Value& number);
+
+// "%d: Syntax error" with the physical line of the token where it was found.
+void ReportSyntaxError(yyscan_t scanner);
+// The parser's own error report: a syntax error, or the stack overflow.
+void ReportParserError(yyscan_t scanner, const char* message);
+// Back at the program level after a syntax error: every temporary is free.
+void RecoverFromSyntaxError();
+
+}  // namespace pass1

@@ -1,0 +1,12 @@
+// The screen of pass 1 on a terminal: a banner and a three-row box at
+// column 20, rows 12 to 14, whose middle row counts the lines converted.
+// Nothing is drawn when standard output is no screen.
+#pragma once
+
+namespace pass1 {
+
+void BeginProgressBox();
+void ShowLineCount(int count);
+void EndProgressBox();
+
+}  // namespace pass1

@@ -1,0 +1,21 @@
+// The one-line statements: the jumps GOTO, GOSUB and RETURN, and the program
+// end and comment statements END, SYSTEM, STOP, REM and the apostrophe.
+#pragma once
+
+#include "converter/pass1/pass1_value.h"
+
+namespace pass1 {
+
+// Jumps; `number` is the NUMBER token of the target line.
+void WriteGoto(const Pass1Value& number);
+void WriteGosub(const Pass1Value& number);
+void WriteReturn();
+void WriteReturnToLine(const Pass1Value& number);
+
+// END and SYSTEM; STOP.
+void WriteEnd();
+void WriteStop();
+// A REM comment as scanned, or an apostrophe comment as "REM text".
+void WriteComment(const Pass1Value& remark);
+
+}  // namespace pass1

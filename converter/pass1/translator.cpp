@@ -1,0 +1,109 @@
+#include "converter/pass1/translator.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "converter/pass1/arrays.h"
+#include "converter/pass1/name_mapping.h"
+#include "converter/pass1/output.h"
+#include "converter/pass1/progress_box.h"
+#include "converter/pass1/scanner_actions.h"
+#include "converter/pass1/symbol_list.h"
+#include "converter/pass1/temporaries.h"
+#include "host/file_names.h"
+#include "host/text_file.h"
+#include "parser.hpp"
+#include "scanner.hpp"
+
+namespace pass1 {
+
+namespace {
+
+constexpr size_t kReadPiece = 4096;
+
+// The text of NAME.BAS as the host reads DOS text: CR LF as LF, Ctrl-Z as end.
+bool ReadProgramText(const std::string& name, std::string& text) {
+  host::TextReader reader;
+  if (!reader.Open(name)) return false;
+  std::string piece;
+  while (reader.ReadLine(piece, kReadPiece)) text += piece;
+  return true;
+}
+
+}  // namespace
+
+int ScannerLineCount(yyscan_t scanner) { return pass1_get_extra(scanner)->lineCount; }
+
+int ScannerTokenLine(yyscan_t scanner) { return pass1_get_extra(scanner)->tokenLine; }
+
+void TranslateProgram(std::string_view text) {
+  ScannerState state;
+  yyscan_t scanner = nullptr;
+  if (pass1_lex_init_extra(&state, &scanner) != 0) {
+    std::fprintf(stderr, "yylex: %s\n", "out of memory");
+    ExitPass1(kExitFailure);
+  }
+  YY_BUFFER_STATE buffer = pass1__scan_bytes(text.data(), static_cast<int>(text.size()), scanner);
+  ClearPendingReleases();
+  pass1_parse(scanner);
+  pass1__delete_buffer(buffer, scanner);
+  pass1_lex_destroy(scanner);
+}
+
+std::string LabelFileText() {
+  std::string text;
+  for (const SymbolEntry* entry = FirstSymbol(); entry != nullptr; entry = entry->next) {
+    if (std::strchr(entry->name, ':') == nullptr) continue;
+    text += entry->name;
+    text += '\n';
+  }
+  return text;
+}
+
+void ResetTranslator() {
+  ClearSymbolList();
+  ClearDeclaredTypes();
+  ClearArrayTable();
+  FreeAllTemporaries();
+  ClearPendingReleases();
+}
+
+// Opens the files, shows the progress box, parses, then writes NAME.LBL.
+// Files that cannot be read or written end the pass with exit code 1 and a
+// message on standard error (only NAME.LBL has its own exit code, 99).
+int RunPass1(const std::string& basName, const std::string& tmpName, const std::string& lblName) {
+  std::string found = host::FindExistingFile(basName);
+  std::string text;
+  if (!ReadProgramText(found.empty() ? basName : found, text)) {
+    std::fprintf(stderr, "Error opening file '%s'\n", basName.c_str());
+    return kExitFailure;
+  }
+  host::TextWriter output;
+  if (!output.Create(tmpName)) {
+    std::fprintf(stderr, "Error opening file '%s'\n", tmpName.c_str());
+    return kExitFailure;
+  }
+  SetOutputFile(&output);
+  BeginProgressBox();
+
+  TranslateProgram(text);
+
+  SetOutputFile(nullptr);
+  bool written = output.Close();
+  EndProgressBox();
+  if (!written) {
+    std::fprintf(stderr, "Error writing file '%s'\n", tmpName.c_str());
+    return kExitFailure;
+  }
+
+  host::TextWriter labels;
+  if (!labels.Create(lblName)) return kExitNoLabelFile;
+  labels.Write(LabelFileText());
+  if (!labels.Close()) {
+    std::fprintf(stderr, "Error writing file '%s'\n", lblName.c_str());
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace pass1
