@@ -45,12 +45,12 @@ void SourceCopier::CopyUpTo(long groupNumber, int level) {
     output_.Write("REM ");
     output_.Write(piece);
     lastNumber_ = LeadingNumber(piece);
-    // A line longer than one piece goes on in further REM lines.
+    // A line longer than one piece goes on in further REM lines. Every piece
+    // ends its REM line, also the last line of a file without a line end,
+    // so that nothing that follows becomes part of the comment.
     while (piece.back() != '\n') {
+      output_.Write("\n");
       if (!source_.ReadLine(piece, kSourcePiece)) {
-        // The last line of the file had no line end: end the REM line here,
-        // so that the next statement does not become part of the comment.
-        output_.Write("\n");
         ended_ = true;
         break;
       }

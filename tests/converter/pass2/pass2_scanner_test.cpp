@@ -1,0 +1,129 @@
+// Pass 2's scanner: a table of NAME.TMP text -> the tokens it is cut into.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/pass2/scanner.h"
+
+namespace {
+
+using gwt2::TokenKind;
+
+const char* KindName(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::EndOfLine: return "EOL";
+    case TokenKind::LabelDefinition: return "LABELDEF";
+    case TokenKind::LabelReference: return "LABELREF";
+    case TokenKind::ErrorLine: return "ERRORLINE";
+    case TokenKind::WarningLine: return "WARNING";
+    case TokenKind::Comment: return "COMMENT";
+    case TokenKind::Constant: return "CONST";
+    case TokenKind::If: return "IF";
+    case TokenKind::Else: return "ELSE";
+    case TokenKind::Endif: return "ENDIF";
+    case TokenKind::For: return "FOR";
+    case TokenKind::Next: return "NEXT";
+    case TokenKind::Print: return "PRINT";
+    case TokenKind::Lprint: return "LPRINT";
+    case TokenKind::Keyword: return "KEYWORD";
+    case TokenKind::Temporary: return "TEMP";
+    case TokenKind::Name: return "NAME";
+    case TokenKind::Equals: return "=";
+    case TokenKind::Plus: return "+";
+    case TokenKind::Minus: return "-";
+    case TokenKind::Times: return "*";
+    case TokenKind::Divide: return "/";
+    case TokenKind::LeftParen: return "(";
+    case TokenKind::RightParen: return ")";
+    case TokenKind::Comma: return ",";
+    case TokenKind::Semicolon: return ";";
+    case TokenKind::Relation: return "REL";
+    case TokenKind::EndOfInput: return "END";
+    case TokenKind::TokenTooLong: return "TOOLONG";
+  }
+  return "?";
+}
+
+// The tokens of `text` as "KIND:text" items joined by blanks (EOL without text).
+std::string Scan(const std::string& text, bool* exponentWarning = nullptr) {
+  gwt2::Scanner scanner(text);
+  std::string out;
+  for (int guard = 0; guard < 100; ++guard) {
+    gwt2::Token token = scanner.Next();
+    if (token.kind == TokenKind::EndOfInput) break;
+    if (exponentWarning != nullptr && token.exponentWarning) *exponentWarning = true;
+    if (!out.empty()) out += ' ';
+    out += KindName(token.kind);
+    if (token.kind != TokenKind::EndOfLine && token.kind != TokenKind::TokenTooLong) out += ":" + token.text;
+    if (token.kind == TokenKind::TokenTooLong) break;
+  }
+  return out;
+}
+
+struct ScanCase {
+  const char* text;
+  const char* tokens;
+};
+
+const ScanCase kScanCases[] = {
+    // Label definitions at the start of a line, references elsewhere.
+    {"L100:\n", "LABELDEF:L100: EOL"},
+    {"W0:\n", "LABELDEF:W0: EOL"},
+    {"GOTO L100:\n", "KEYWORD:GOTO LABELREF:L100: EOL"},
+    {"IF TAVO0$<>0 THEN W0:\n", "IF:IF TEMP:TAVO0$ REL:<> CONST:0 KEYWORD:THEN LABELREF:W0: EOL"},
+    // Comment lines: errors, pass-1 syntax errors, warnings, REM.
+    {"*** 'SIN' function not supported\n", "ERRORLINE:*** 'SIN' function not supported EOL"},
+    {"2: Syntax error\n", "ERRORLINE:2:  NAME:Syntax KEYWORD:error EOL"},
+    {"* TAVO uses TIMER option\n", "WARNING:* TAVO uses TIMER option EOL"},
+    {"** two stars\n", "WARNING:** two stars EOL"},
+    {"REM hello: world\n", "COMMENT:REM hello: world EOL"},
+    {"A@ = 1 * 2\n", "NAME:A@ =:= CONST:1 *:* CONST:2 EOL"},
+    // Constants: a minus sign before a digit belongs to the number.
+    {"TAVO0@=TAVO0@-1\n", "TEMP:TAVO0@ =:= TEMP:TAVO0@ CONST:-1 EOL"},
+    {"A@ = B@ - TAVO1@\n", "NAME:A@ =:= NAME:B@ -:- TEMP:TAVO1@ EOL"},
+    {"X@ = .5 + 5.\n", "NAME:X@ =:= CONST:.5 +:+ CONST:5. EOL"},
+    {"X = &HFFFF + &o17\n", "NAME:X =:= CONST:&HFFFF +:+ CONST:&o17 EOL"},
+    {"TAVO0$ = \"A: B\"\n", "TEMP:TAVO0$ =:= CONST:\"A: B\" EOL"},
+    {"TAVO0$ = \"unclosed\n", "TEMP:TAVO0$ =:= NAME:unclosed EOL"},
+    {"TAVO0@ = 1.5E3\n", "TEMP:TAVO0@ =:= CONST:1.5E3 EOL"},
+    // Keywords in any case, with their own kinds for the block words.
+    {"print TAVO0@;\n", "PRINT:print TEMP:TAVO0@ ;:; EOL"},
+    {"FOR I@ = 1 TO 10\nNEXT I@\n",
+     "FOR:FOR NAME:I@ =:= CONST:1 KEYWORD:TO CONST:10 EOL NEXT:NEXT NAME:I@ EOL"},
+    {"ELSE\nENDIF\nLPRINT \"\"\n", "ELSE:ELSE EOL ENDIF:ENDIF EOL LPRINT:LPRINT CONST:\"\" EOL"},
+    {"TAVO0$ = CHR$  (TAVO0@)\n", "TEMP:TAVO0$ =:= KEYWORD:CHR$ (:( TEMP:TAVO0@ ):) EOL"},
+    {"PRINT# <,TAVO0@;\n", "KEYWORD:PRINT# REL:< ,:, TEMP:TAVO0@ ;:; EOL"},
+    // Temporaries are the names beginning with TAVO, in upper case.
+    {"TAVOX@ = tavo@\n", "TEMP:TAVOX@ =:= NAME:tavo@ EOL"},
+    {"x_y@ = A@(TAVO0)\n", "NAME:x_y@ =:= NAME:A@ (:( TEMP:TAVO0 ):) EOL"},
+    // Skipped characters: ":" outside labels, "#", "?", a lone quote.
+    {"A ? # : B\n", "NAME:A NAME:B EOL"},
+    // A label pattern is a definition only at the start of a line, blanks allowed.
+    {"  L5:\nX L5:\n", "LABELDEF:L5: EOL NAME:X LABELREF:L5: EOL"},
+    // A carriage return is a line end of its own.
+    {"A\rB\n", "NAME:A EOL NAME:B EOL"},
+};
+
+TEST(Pass2Scanner, CutsTextIntoTokens) {
+  for (const ScanCase& c : kScanCases) EXPECT_EQ(c.tokens, Scan(c.text)) << "text: " << c.text;
+}
+
+TEST(Pass2Scanner, AsksForWarningOnExponentOnly) {
+  bool warned = false;
+  Scan("TAVO0@ = 1.E5\n", &warned);
+  EXPECT_TRUE(warned);
+  warned = false;
+  Scan("TAVO0@ = 1.5\n", &warned);
+  EXPECT_FALSE(warned);
+}
+
+TEST(Pass2Scanner, TokenBufferLimit) {
+  // 100 characters fit, 101 do not.
+  std::string fits = "REM " + std::string(96, 'x');
+  std::string over = "REM " + std::string(97, 'x');
+  EXPECT_EQ("COMMENT:" + fits + " EOL", Scan(fits + "\n"));
+  EXPECT_EQ("TOOLONG", Scan(over + "\n"));
+}
+
+}  // namespace
