@@ -1,0 +1,17 @@
+// Only 8086 instructions: the CPU engines also execute 186/286/386
+// instructions, which a real 8086 would misread, so every instruction is
+// checked before it runs.
+#pragma once
+
+#include <cstdint>
+
+#include "emulator/memory.h"
+
+namespace emulator {
+
+// Checks the instruction at linear address `address`: its prefixes, opcode
+// and (where the opcode needs it) the reg field of its ModRM byte. Returns
+// true when the 8086 has it.
+bool Is8086Instruction(const Memory& memory, uint32_t address);
+
+}  // namespace emulator

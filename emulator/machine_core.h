@@ -1,0 +1,244 @@
+// The inside of DosMachine: machine state and the services, one file per
+// group (program_loader.cpp, dos_memory.cpp, dos_services.cpp,
+// dos_file_services.cpp, bios_video.cpp, bios_services.cpp,
+// machine_core.cpp for the run loop and interrupt dispatch).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/cpu_engine.h"
+#include "emulator/dos_file_space.h"
+#include "emulator/dos_machine.h"
+#include "emulator/memory.h"
+#include "host/keyboard.h"
+
+namespace emulator {
+
+// Layout of the emulated PC's memory.
+constexpr uint16_t kBiosDataSegment = 0x0040;
+constexpr uint16_t kBiosSegment = 0xF000;      // interrupt stubs at F000:n*8
+constexpr uint16_t kStubStride = 8;
+constexpr uint16_t kFirstBlockSegment = 0x0100;  // first memory control block
+constexpr uint16_t kMemoryTop = 0xA000;          // 640 KB
+constexpr int kJobFileTableSize = 20;
+constexpr int kSystemFileCount = 64;
+constexpr int kSerialPorts = 4;
+
+// BIOS data area offsets (segment 0040h).
+enum BiosData : uint16_t {
+  kBdaEquipment = 0x10,
+  kBdaMemorySize = 0x13,
+  kBdaShiftFlags = 0x17,
+  kBdaVideoMode = 0x49,
+  kBdaColumns = 0x4A,
+  kBdaPageSize = 0x4C,
+  kBdaPageOffset = 0x4E,
+  kBdaCursor = 0x50,       // 8 words: column, row per page
+  kBdaCursorShape = 0x60,
+  kBdaActivePage = 0x62,
+  kBdaCrtcPort = 0x63,
+  kBdaTicks = 0x6C,
+  kBdaMidnight = 0x70,
+  kBdaRows = 0x84,
+};
+
+// One entry of the system file table, shared by the handles that refer to it.
+struct OpenFile {
+  enum class Kind { Closed, Console, Printer, Auxiliary, Null, Disk };
+  Kind kind = Kind::Closed;
+  int fd = -1;
+  int access = 2;  // 0 read, 1 write, 2 both
+  int references = 0;
+};
+
+// A running file search (functions 4Eh/4Fh); the DTA holds its number.
+struct FileSearch {
+  std::vector<DosEntry> entries;
+  size_t next = 0;
+};
+
+// A parent waiting in EXEC for its child: its registers at the call.
+struct ParentFrame {
+  uint16_t psp = 0;
+  uint16_t dtaSegment = 0, dtaOffset = 0;
+  std::array<uint16_t, 14> registers{};
+};
+
+struct SerialPort {
+  std::deque<uint8_t> input;
+  std::string output;
+  bool loopback = true;
+};
+
+class MachineCore final : public CpuHost {
+ public:
+  MachineCore();
+
+  // --- CpuHost ---
+  void Interrupt(uint8_t number, bool fault) override;
+  uint8_t PortRead(uint16_t port) override;
+  void PortWrite(uint16_t port, uint8_t value) override;
+
+  // --- Run loop (machine_core.cpp) ---
+  RunResult Run(uint64_t maxInstructions);
+  void StopRun(StopReason reason, const std::string& message);
+  // "INT 21h function 4Bh at 1234:0100" style location of the interrupt being serviced.
+  std::string ServiceText(uint8_t number, int function) const;
+  void Unsupported(uint8_t number, int function);
+  // Enters the handler the vector table names for `number`, as the CPU would.
+  void EnterVector(uint8_t number);
+  bool VectorIsOurs(uint8_t number) const;
+  void ServiceInterrupt(uint8_t number);
+  void TimerTick();
+  uint64_t Instructions() const { return cpu->InstructionCount(); }
+
+  // --- Registers ---
+  uint16_t Get(Register reg) const { return cpu->Get(reg); }
+  void Set(Register reg, uint16_t value) { cpu->Set(reg, value); }
+  uint8_t AH() const { return static_cast<uint8_t>(Get(Register::AX) >> 8); }
+  uint8_t AL() const { return static_cast<uint8_t>(Get(Register::AX)); }
+  uint8_t BH() const { return static_cast<uint8_t>(Get(Register::BX) >> 8); }
+  uint8_t BL() const { return static_cast<uint8_t>(Get(Register::BX)); }
+  uint8_t CH() const { return static_cast<uint8_t>(Get(Register::CX) >> 8); }
+  uint8_t CL() const { return static_cast<uint8_t>(Get(Register::CX)); }
+  uint8_t DH() const { return static_cast<uint8_t>(Get(Register::DX) >> 8); }
+  uint8_t DL() const { return static_cast<uint8_t>(Get(Register::DX)); }
+  void SetAL(uint8_t v) { Set(Register::AX, static_cast<uint16_t>((Get(Register::AX) & 0xFF00) | v)); }
+  void SetAH(uint8_t v) { Set(Register::AX, static_cast<uint16_t>((Get(Register::AX) & 0x00FF) | v << 8)); }
+  void SetFlag(uint16_t flag, bool on) {
+    uint16_t flags = Get(Register::Flags);
+    Set(Register::Flags, static_cast<uint16_t>(on ? flags | flag : flags & ~flag));
+  }
+  // DOS results: carry clear, or carry set with the error code in AX.
+  void Succeed() { SetFlag(kCarryFlag, false); }
+  void Fail(uint16_t error) {
+    Set(Register::AX, error);
+    SetFlag(kCarryFlag, true);
+  }
+
+  // --- Loading (program_loader.cpp) ---
+  void ResetMachine();
+  // Loads a program as a new process below `parentPsp` (0 for the first).
+  // On success the registers are set to its entry; returns a DOS error.
+  uint16_t LoadProcess(const std::vector<uint8_t>& image, const std::string& fullName,
+                       const std::string& tail, uint16_t environmentSource, uint16_t parentPsp);
+  std::string FullDosName(const std::string& dosName) const;
+
+  // --- Memory blocks (dos_memory.cpp) ---
+  // A block of `paragraphs` for `owner`: its segment, or 0 with the DOS
+  // error and the largest free block.
+  uint16_t AllocateBlock(uint16_t paragraphs, uint16_t owner, uint16_t& error, uint16_t& largest);
+  uint16_t FreeBlock(uint16_t segment);
+  uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+  void FreeBlocksOf(uint16_t owner);
+  uint16_t LargestFreeBlock();
+
+  // --- DOS (dos_services.cpp, dos_file_services.cpp) ---
+  void DosService();
+  void Terminate(uint8_t code, uint8_t type);
+  void ConsoleOut(uint8_t c);
+  void ConsoleText(const std::string& text);
+  // DOS keyboard input of one character; false when the run stopped.
+  bool DosReadKey(uint8_t& character);
+  bool BufferedInput(uint16_t segment, uint16_t offset);
+  bool ReadConsoleLine(std::string& line, size_t maximum);
+  void FileService(uint8_t function);
+  void Exec();
+  int HandleToFile(uint16_t handle) const;  // system file index or -1
+  int ReleaseHandle(uint16_t handle);
+  void CloseFilesOf(uint16_t psp);
+  void FindService(bool first);
+
+  // --- BIOS (bios_video.cpp, bios_services.cpp) ---
+  void VideoService();
+  void SetVideoMode(uint8_t mode);
+  void Teletype(uint8_t c, uint8_t page, uint8_t color);
+  void WriteCell(int page, int row, int column, uint8_t c, uint8_t attribute, bool withAttribute);
+  uint16_t ReadCell(int page, int row, int column) const;
+  void ScrollWindow(int page, int lines, uint8_t attribute, int top, int left, int bottom, int right, bool up);
+  bool GraphicsMode() const;
+  int Columns() const { return memory.Word(kBiosDataSegment, kBdaColumns); }
+  int ActivePage() const { return memory.Byte(kBiosDataSegment, kBdaActivePage); }
+  uint8_t Mode() const { return memory.Byte(kBiosDataSegment, kBdaVideoMode); }
+  void CursorOf(int page, int& row, int& column) const;
+  void SetCursorOf(int page, int row, int column);
+  void SetPixel(int x, int y, uint8_t color);
+  int GetPixel(int x, int y) const;
+  void KeyboardService();
+  void ClockService();
+  void SerialService();
+  void PrinterService();
+  // Keys: waits for (WaitKey) or looks at (PeekKey) the next key word.
+  // WaitKey returns -1 when input is exhausted (the run is then stopped).
+  int WaitKey();
+  bool PeekKey(uint16_t& word);
+  void NoteKeyPoll(bool gotKey);
+  void NoteOutput() { emptyPolls_ = 0; pollStart_ = 0; }
+
+  // --- Clock ---
+  uint32_t CurrentTicks();  // updates the BIOS data area, handles midnight
+  void DateNow(int& year, int& month, int& day, int& weekday);
+  void RecordTone(bool bell);
+  double VirtualMilliseconds() const;
+
+  // --- State ---
+  Memory memory;
+  std::unique_ptr<CpuEngine> cpu;
+  DosFileSpace files;
+
+  // Settings.
+  std::vector<uint16_t> keyScript;
+  bool hostKeyboard = false;
+  std::unique_ptr<host::Keyboard> keyboard;
+  bool fixedDateTime = false;
+  DateTime startDateTime;
+  bool realtime = false;
+  std::array<SerialPort, kSerialPorts> serialSettings;
+  void (*refreshHook)(void*) = nullptr;
+  void* refreshContext = nullptr;
+
+  // Program and run state.
+  bool loaded = false;
+  RunResult result;
+  bool stopRequested = false;
+  uint16_t mainPsp = 0;
+  uint16_t currentPsp = 0;
+  uint16_t dataSegment = 0;
+  uint16_t dtaSegment = 0, dtaOffset = 0;
+  uint16_t childReturn = 0;  // for function 4Dh
+  std::vector<ParentFrame> parents;
+  std::array<OpenFile, kSystemFileCount> fileTable;
+  std::vector<FileSearch> searches;
+  std::deque<uint16_t> keys;
+  int pendingScan = -1;      // second half of an extended key read through DOS
+  std::string consoleLine;   // cooked console input not yet read (handle 0)
+  std::string transcript, printer;
+  std::array<SerialPort, kSerialPorts> serial;
+  std::vector<ToneEvent> tones;
+  std::vector<emulator::PortWrite> portWrites;
+  std::vector<uint16_t> graphicsText;   // characters written in graphics modes
+  std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h
+  uint8_t speakerPort = 0;
+  uint16_t toneDivisor = 0;
+  bool divisorHighNext = false;
+  bool speakerOn = false;
+  uint8_t lastPort61 = 0;
+  uint32_t startTicks = 0;
+  uint32_t dayOffset = 0;    // days passed since the start
+  uint64_t hostStartMicros = 0;
+  uint32_t lastTicks = 0;
+  uint64_t nextTickAt = 0;
+  uint64_t emptyPolls_ = 0;
+  uint64_t pollStart_ = 0;
+  uint64_t lastRefreshMicros = 0;
+  uint8_t serviceNumber = 0;  // interrupt being serviced, for messages
+};
+
+uint64_t HostMicroseconds();
+
+}  // namespace emulator

@@ -1,0 +1,185 @@
+// CpuEngine on libx86emu. Our own memory/port handler serves every access:
+// memory from the machine's 1 MiB with the 8086 wrap, ports through the
+// CpuHost (the library's default handler would do real port I/O when the
+// process has the permission). The code hook runs the 8086 check before each
+// instruction.
+#include <x86emu.h>
+
+#include "emulator/cpu_engine.h"
+#include "emulator/instruction_check.h"
+
+namespace emulator {
+namespace {
+
+class X86emuEngine final : public CpuEngine {
+ public:
+  X86emuEngine(Memory& memory, CpuHost& host) : memory_(memory), bytes_(memory.Data()), host_(host) {
+    emu_ = x86emu_new(0, 0);
+    emu_->_private = this;
+    x86emu_set_memio_handler(emu_, &X86emuEngine::MemoryAccess);
+    x86emu_set_intr_handler(emu_, &X86emuEngine::InterruptEntry);
+    x86emu_set_code_handler(emu_, &X86emuEngine::BeforeInstruction);
+    Reset();
+  }
+  ~X86emuEngine() override { x86emu_done(emu_); }
+  X86emuEngine(const X86emuEngine&) = delete;
+  X86emuEngine& operator=(const X86emuEngine&) = delete;
+
+  void Reset() override {
+    x86emu_reset(emu_);
+    for (Register seg : {Register::CS, Register::DS, Register::ES, Register::SS}) Set(seg, 0);
+    emu_->x86.R_EIP = 0;
+    emu_->x86.R_EFLG = 0x0002;
+    emu_->x86.R_TSC = 0;
+    emu_->x86.mode = 0;
+  }
+
+  uint16_t Get(Register reg) const override {
+    const auto& x = emu_->x86;
+    switch (reg) {
+      case Register::AX: return x.R_AX;
+      case Register::BX: return x.R_BX;
+      case Register::CX: return x.R_CX;
+      case Register::DX: return x.R_DX;
+      case Register::SI: return x.R_SI;
+      case Register::DI: return x.R_DI;
+      case Register::BP: return x.R_BP;
+      case Register::SP: return x.R_SP;
+      case Register::IP: return x.R_IP;
+      case Register::Flags: return static_cast<uint16_t>(x.R_FLG);
+      case Register::CS: return x.R_CS;
+      case Register::DS: return x.R_DS;
+      case Register::ES: return x.R_ES;
+      case Register::SS: return x.R_SS;
+    }
+    return 0;
+  }
+
+  // 16-bit registers are written as their full 32-bit forms so that no stale
+  // upper half can leak into an address.
+  void Set(Register reg, uint16_t value) override {
+    auto& x = emu_->x86;
+    switch (reg) {
+      case Register::AX: x.R_EAX = value; break;
+      case Register::BX: x.R_EBX = value; break;
+      case Register::CX: x.R_ECX = value; break;
+      case Register::DX: x.R_EDX = value; break;
+      case Register::SI: x.R_ESI = value; break;
+      case Register::DI: x.R_EDI = value; break;
+      case Register::BP: x.R_EBP = value; break;
+      case Register::SP: x.R_ESP = value; break;
+      case Register::IP: x.R_EIP = value; break;
+      case Register::Flags: x.R_EFLG = (value & 0x0FD5) | 0x0002; break;
+      case Register::CS: x86emu_set_seg_register(emu_, emu_->x86.R_CS_SEL, value); break;
+      case Register::DS: x86emu_set_seg_register(emu_, emu_->x86.R_DS_SEL, value); break;
+      case Register::ES: x86emu_set_seg_register(emu_, emu_->x86.R_ES_SEL, value); break;
+      case Register::SS: x86emu_set_seg_register(emu_, emu_->x86.R_SS_SEL, value); break;
+    }
+  }
+
+  RunEnd Run(uint64_t budget) override {
+    stopped_ = false;
+    illegal_ = false;
+    emu_->x86.mode = 0;
+    emu_->max_instr = emu_->x86.R_TSC + budget;
+    unsigned result = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+    if (illegal_) return RunEnd::IllegalInstruction;
+    if (stopped_) return RunEnd::Stopped;
+    if (result & X86EMU_RUN_MAX_INSTR) return RunEnd::Budget;
+    return RunEnd::Halted;
+  }
+
+  void Stop() override {
+    stopped_ = true;
+    x86emu_stop(emu_);
+  }
+
+  uint64_t InstructionCount() const override { return emu_->x86.R_TSC; }
+
+ private:
+  static X86emuEngine& Self(x86emu_t* emu) { return *static_cast<X86emuEngine*>(emu->_private); }
+
+  // The library's memory and port callback. The common 8- and 16-bit memory
+  // accesses come first; ports go to the host, 16- and 32-bit port accesses
+  // as consecutive byte ports.
+  static unsigned MemoryAccess(x86emu_t* emu, u32 address, u32* value, unsigned type) {
+    uint8_t* bytes = Self(emu).bytes_;
+    switch (type) {
+      case X86EMU_MEMIO_R | X86EMU_MEMIO_8:
+      case X86EMU_MEMIO_X | X86EMU_MEMIO_8:
+      case X86EMU_MEMIO_R | X86EMU_MEMIO_8_NOPERM:
+      case X86EMU_MEMIO_X | X86EMU_MEMIO_8_NOPERM:
+        *value = bytes[address & kAddressMask];
+        return 0;
+      case X86EMU_MEMIO_R | X86EMU_MEMIO_16:
+      case X86EMU_MEMIO_X | X86EMU_MEMIO_16:
+        *value = bytes[address & kAddressMask] | bytes[(address + 1) & kAddressMask] << 8;
+        return 0;
+      case X86EMU_MEMIO_W | X86EMU_MEMIO_8:
+      case X86EMU_MEMIO_W | X86EMU_MEMIO_8_NOPERM:
+        bytes[address & kAddressMask] = static_cast<uint8_t>(*value);
+        return 0;
+      case X86EMU_MEMIO_W | X86EMU_MEMIO_16:
+        bytes[address & kAddressMask] = static_cast<uint8_t>(*value);
+        bytes[(address + 1) & kAddressMask] = static_cast<uint8_t>(*value >> 8);
+        return 0;
+      default: return OtherAccess(emu, address, value, type);
+    }
+  }
+
+  // 32-bit memory accesses and ports, kept out of the fast path.
+  [[gnu::noinline]] static unsigned OtherAccess(x86emu_t* emu, u32 address, u32* value, unsigned type) {
+    Memory& memory = Self(emu).memory_;
+    unsigned kind = type & 0xFF00;
+    unsigned size = type & 0xFF;
+    int count = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
+    if (kind == X86EMU_MEMIO_I) {
+      u32 result = 0;
+      for (int i = 0; i < count; ++i)
+        result |= static_cast<u32>(Self(emu).host_.PortRead(static_cast<uint16_t>(address + i))) << (8 * i);
+      *value = result;
+    } else if (kind == X86EMU_MEMIO_O) {
+      for (int i = 0; i < count; ++i)
+        Self(emu).host_.PortWrite(static_cast<uint16_t>(address + i), static_cast<uint8_t>(*value >> (8 * i)));
+    } else if (kind == X86EMU_MEMIO_W) {
+      for (int i = 0; i < count; ++i) memory.Write8(address + i, static_cast<uint8_t>(*value >> (8 * i)));
+    } else {
+      u32 result = 0;
+      for (int i = 0; i < count; ++i) result |= static_cast<u32>(memory.Read8(address + i)) << (8 * i);
+      *value = result;
+    }
+    return 0;
+  }
+
+  // Every interrupt is ours: returning 1 tells the library not to dispatch it.
+  static int InterruptEntry(x86emu_t* emu, u8 number, unsigned type) {
+    // The divide error arrives as a restartable interrupt, other exceptions as faults.
+    bool fault = (type & INTR_MODE_RESTART) != 0 || (type & 0xFF) == INTR_TYPE_FAULT;
+    Self(emu).host_.Interrupt(number, fault);
+    return 1;
+  }
+
+  // Runs before each instruction; a nonzero result ends the run.
+  static int BeforeInstruction(x86emu_t* emu) {
+    X86emuEngine& self = Self(emu);
+    uint32_t address = (emu->x86.R_CS_BASE + emu->x86.R_IP) & kAddressMask;
+    if (Is8086Instruction(self.memory_, address)) return 0;
+    self.illegal_ = true;
+    return 1;
+  }
+
+  Memory& memory_;
+  uint8_t* bytes_ = memory_.Data();
+  CpuHost& host_;
+  x86emu_t* emu_ = nullptr;
+  bool stopped_ = false;
+  bool illegal_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<CpuEngine> MakeX86emuEngine(Memory& memory, CpuHost& host) {
+  return std::make_unique<X86emuEngine>(memory, host);
+}
+
+}  // namespace emulator
