@@ -12,12 +12,6 @@ namespace tavoc {
 
 namespace {
 
-// Screen lines hold a numbered message's first 72 characters, an unnumbered
-// one's first 78; a longer message is cut to 71 characters.
-constexpr size_t kNumberedScreenText = 72;
-constexpr size_t kPlainScreenText = 78;
-constexpr size_t kCutScreenLine = 71;
-
 std::string_view WithoutLineEnd(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
   return text;
@@ -41,10 +35,7 @@ void MessageOut(CompileState& state, std::string_view text, bool numbered) {
 
   // The screen shows at most one line per message; standard output gets it in full.
   if (ScreenDrawn(state)) {
-    size_t limit = numbered ? kNumberedScreenText : kPlainScreenText;
-    std::string line = prefix + std::string(text.substr(0, limit));
-    if (text.size() > limit) line.resize(kCutScreenLine);
-    WriteWindowLine(state, line);
+    WriteWindowLine(state, ScreenLine(prefix, text, numbered));
   } else if (sink.PlainOutput) {
     std::string line = prefix + std::string(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);

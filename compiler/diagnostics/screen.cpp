@@ -129,6 +129,14 @@ bool ScreenDrawn(const CompileState& state) {
   return state.diagnostics.ScreenDrawn && state.diagnostics.screen;
 }
 
+std::string ScreenLine(std::string_view prefix, std::string_view text, bool numbered) {
+  constexpr size_t kNumberedText = 72, kPlainText = 78, kCutLine = 71;
+  size_t limit = numbered ? kNumberedText : kPlainText;
+  std::string line = std::string(prefix) + std::string(text.substr(0, limit));
+  if (text.size() > limit) line.resize(kCutLine);
+  return line;
+}
+
 void WriteWindowLine(CompileState& state, std::string_view line) {
   DiagnosticsState& sink = state.diagnostics;
   host::Terminal& screen = *sink.screen;

@@ -35,6 +35,10 @@ inline constexpr int kOptionMarkRow = 10;
 inline constexpr size_t kSourceNameWidth = 29;
 
 bool ScreenDrawn(const CompileState& state);
+
+// The window line of a message: a numbered message's prefix and first 72
+// characters, an unnumbered one's first 78; a longer one is cut to 71.
+std::string ScreenLine(std::string_view prefix, std::string_view text, bool numbered);
 // One line into the message window, which scrolls.
 void WriteWindowLine(CompileState& state, std::string_view line);
 

@@ -210,8 +210,9 @@ void SplitTokens(CompileState& state) {
     }
   }
   // A token that runs to the end of the text (a last line without line
-  // end, a line cut by E005, an unmatched quote) is still a token.
-  if (tokenOpen) closeToken(line.size());
+  // end, a line cut by E005) is still a token; an unmatched quote (E006)
+  // is not.
+  if (tokenOpen && !inQuote) closeToken(line.size());
 
   tokens.FirstIsRem = tokens.EndIndex > 1 && tokens.Text[1] == "REM";
 }

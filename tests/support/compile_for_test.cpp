@@ -12,6 +12,13 @@ CompileOptions TestOptions() {
   return options;
 }
 
+TestRun LinesOnly(const CompileOptions& options) {
+  TestRun run;
+  run.options = options;
+  run.finish = false;
+  return run;
+}
+
 // The same order as the driver, minus the output files.
 TestCompile CompileForTest(std::string_view source, const TestRun& run) {
   TestCompile result;

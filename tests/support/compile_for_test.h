@@ -34,6 +34,10 @@ struct TestCompile {
   const std::vector<std::string>& Messages() const { return state->diagnostics.Transcript; }
 };
 
+// A run that stops after the last line, before the end phase, so the last
+// line's tokens are still there to look at.
+TestRun LinesOnly(const CompileOptions& options = TestOptions());
+
 TestCompile CompileForTest(std::string_view source, const TestRun& run);
 TestCompile CompileForTest(std::string_view source, const CompileOptions& options = TestOptions());
 
