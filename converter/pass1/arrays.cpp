@@ -23,6 +23,10 @@ struct ArrayEntry {
 ArrayEntry g_arrays[kMaxArrays];
 int g_arrayCount = 0;
 int g_currentArray = -1;
+// The DIM line being declared: "DIM name (" and, with the table full, its
+// message. It is written whole at the ")" so that nothing the scanner writes
+// meanwhile (a warning about a bound) lands inside it.
+std::string g_declarationText;
 
 constexpr long long kBoundLimit = 1LL << 31;  // larger constants are cut to this
 
@@ -116,9 +120,9 @@ void FlattenSubscripts(const char* arrayName, const Pass1Value& subscripts) {
 }  // namespace
 
 void BeginArrayDeclaration(const Pass1Value& name) {
-  WriteFormat("DIM %s (", name.text);
+  g_declarationText = std::string("DIM ") + name.text + " (";
   if (g_arrayCount == kMaxArrays) {
-    WriteText("Too many arrays defined for an TAVO Program\n");
+    g_declarationText += "Too many arrays defined for an TAVO Program\n";
     g_currentArray = kMaxArrays - 1;
   } else {
     g_currentArray = g_arrayCount++;
@@ -138,6 +142,7 @@ void EndArrayDeclaration() {
   long long size = entry.bounds[0];
   if (entry.boundCount >= 2) size = Times(entry.bounds[0] + 1, entry.bounds[1] + 1);
   if (entry.boundCount == 3) size = Times(size, entry.bounds[2] + 1);
+  WriteText(g_declarationText);
   WriteFormat(" %lld )\n", size);
 }
 

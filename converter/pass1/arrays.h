@@ -10,12 +10,13 @@ namespace pass1 {
 
 constexpr int kMaxArrays = 26;
 
-// DIM name( : writes "DIM name (" and opens a table entry (with 26 entries
-// present, the "Too many arrays" line and the last entry is used again).
+// DIM name( : opens a table entry (with 26 entries present, the last entry
+// is used again and the line gets the "Too many arrays" message).
 void BeginArrayDeclaration(const Pass1Value& name);
 // One constant bound; false (a syntax error) for a fourth one.
 bool StoreArrayBound(const Pass1Value& constant);
-// ")" : writes " size )" with b1, (b1+1)*(b2+1) or (b1+1)*(b2+1)*(b3+1).
+// ")" : writes "DIM name (", the message if any, and " size )" with b1,
+// (b1+1)*(b2+1) or (b1+1)*(b2+1)*(b3+1).
 void EndArrayDeclaration();
 
 // An element in an expression; the result is the subscript temporary (a

@@ -13,6 +13,7 @@ namespace {
 
 host::TextWriter* g_file = nullptr;
 std::string g_captured;
+bool g_atLineStart = true;  // the last character written was a newline
 
 }  // namespace
 
@@ -21,6 +22,7 @@ void SetOutputFile(host::TextWriter* writer) { g_file = writer; }
 void CaptureOutput() {
   g_file = nullptr;
   g_captured.clear();
+  g_atLineStart = true;
 }
 
 std::string TakeCapturedOutput() {
@@ -30,10 +32,16 @@ std::string TakeCapturedOutput() {
 }
 
 void WriteText(std::string_view text) {
+  if (text.empty()) return;
+  g_atLineStart = text.back() == '\n';
   if (g_file != nullptr)
     g_file->Write(text);
   else
     g_captured.append(text);
+}
+
+void StartNewLine() {
+  if (!g_atLineStart) WriteText("\n");
 }
 
 void WriteFormat(const char* format, ...) {

@@ -19,6 +19,9 @@ void CaptureOutput();
 std::string TakeCapturedOutput();
 
 void WriteText(std::string_view text);
+// Ends a line left open by text written without a newline (a byte of 128 or
+// above copied by the scanner), so that the next line is a line of its own.
+void StartNewLine();
 void WriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends pass 1 at once with `exitCode` after closing NAME.TMP (the fatal

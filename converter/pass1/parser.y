@@ -26,9 +26,11 @@ typedef void* yyscan_t;
 int pass1_lex(PASS1_STYPE* value, yyscan_t scanner);
 void pass1_error(yyscan_t scanner, const char* message);
 
-// The parser's stack holds at most 150 states.
-#define YYINITDEPTH 150
-#define YYMAXDEPTH 150
+// The parser's stack holds at most 150 states; the one that would be the
+// 151st ends the parse. (Bison stops when its array is full, so the array
+// has one entry more.) The array is never grown or moved.
+#define YYINITDEPTH 151
+#define YYMAXDEPTH 151
 
 // A rule whose operands do not fit (a string where a number belongs, a wrong
 // argument count) is a syntax error like one the grammar finds itself.

@@ -28,14 +28,20 @@ std::string ReferToLine(const Pass1Value& number) {
   return label;
 }
 
-void ReportSyntaxError(yyscan_t scanner) { WriteFormat("%d: Syntax error\n", ScannerTokenLine(scanner)); }
+// Error lines always begin a line of their own: pass 2 knows them by their start.
+void ReportSyntaxError(yyscan_t scanner) {
+  StartNewLine();
+  WriteFormat("%d: Syntax error\n", ScannerTokenLine(scanner));
+}
 
 // Bison reports the stack limit as memory exhaustion; that abandons the parse.
 void ReportParserError(yyscan_t scanner, const char* message) {
-  if (std::strcmp(message, "memory exhausted") == 0)
+  if (std::strcmp(message, "memory exhausted") == 0) {
+    StartNewLine();
     WriteFormat("%d: Parser stack overflow\n", ScannerTokenLine(scanner));
-  else
+  } else {
     ReportSyntaxError(scanner);
+  }
 }
 
 void RecoverFromSyntaxError() {

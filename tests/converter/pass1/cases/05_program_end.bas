@@ -1,0 +1,4 @@
+10 END
+20 SYSTEM
+30 STOP
+40 end:stop

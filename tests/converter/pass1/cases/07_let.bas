@@ -1,0 +1,4 @@
+10 LET A=1
+20 A=1
+30 let B$="X"
+40 LETTER=2

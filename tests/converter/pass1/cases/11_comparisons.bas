@@ -1,0 +1,8 @@
+10 B=C=D
+20 B=C<D
+30 B=C<=D
+40 B=C>D
+50 B=C>=D
+60 B=C<>D
+70 B=C=D=E
+80 B=C+D<E*F

@@ -1,0 +1,9 @@
+10 total=1
+20 COUNT%=2
+30 x.y#=3
+40 A!=4
+50 b$="X"
+60 PRINTA=5
+70 goto 10
+80 NEW=FNA(1)+USR(2)
+90 R2D2=1
