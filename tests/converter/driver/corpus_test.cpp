@@ -1,0 +1,152 @@
+// Every program of the shared GW-BASIC corpus through gwtrans with the real
+// passes: each conversion must end with exit code 0 and without a crash or
+// a sanitizer report (a file that is not GW-BASIC ASCII text must be
+// refused with exit code 1). The programs are read in place (the scratch directory
+// only holds a link to each); the counts of converted statements, warning
+// lines and error lines per program go to a report file in the build tree.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+void FindPrograms(const std::string& directory, std::vector<std::string>& programs) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = directory + "/" + name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      FindPrograms(path, programs);
+    } else if (name.size() > 4) {
+      std::string extension = name.substr(name.size() - 4);
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension == ".bas") programs.push_back(path);
+    }
+  }
+  ::closedir(dir);
+}
+
+struct TavCounts {
+  int statements = 0;
+  int warnings = 0;
+  int errors = 0;
+};
+
+bool IsLabelLine(const std::string& line) {
+  if (line.size() < 4 || (line[0] != 'L' && line[0] != 'W')) return false;
+  size_t i = 1;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  return i > 1 && line.compare(i, std::string::npos, ": ") == 0;
+}
+
+bool IsSyntaxErrorLine(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  return i > 0 && line.compare(i, 2, ": ") == 0;
+}
+
+// Counts the lines of a NAME.TAV: the REM copies of the source (each after
+// an empty line, with its continuation lines) and the labels are not
+// statements; "*" lines are warnings, "***" and "n: " lines errors.
+TavCounts CountTav(const std::string& text) {
+  TavCounts counts;
+  std::istringstream in(text);
+  std::string line;
+  bool afterEmpty = false, inSourceCopy = false;
+  size_t copiedLength = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of('\t');
+    std::string body = start == std::string::npos ? "" : line.substr(start);
+    if (body.empty()) {
+      afterEmpty = true;
+      continue;
+    }
+    bool continuation = inSourceCopy && copiedLength == 127 && body.rfind("REM ", 0) == 0;
+    if ((afterEmpty && body.rfind("REM ", 0) == 0) || continuation) {
+      inSourceCopy = true;
+      copiedLength = body.size() - 4;
+    } else {
+      inSourceCopy = false;
+      if (body.rfind("***", 0) == 0 || IsSyntaxErrorLine(body)) ++counts.errors;
+      else if (body[0] == '*') ++counts.warnings;
+      else if (!IsLabelLine(body)) ++counts.statements;
+    }
+    afterEmpty = false;
+  }
+  return counts;
+}
+
+bool HasSanitizerReport(const std::string& errors) {
+  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
+    if (errors.find(mark) != std::string::npos) return true;
+  return false;
+}
+
+TEST(Corpus, EveryProgramConverts) {
+  const std::string bin = TAVO_BIN_DIR;
+  const std::string corpus = std::string(TAVO_SHARED_DIR) + "/corpus/gwbasic";
+  if (!FileExists(corpus)) GTEST_SKIP() << "no GW-BASIC corpus at " << corpus;
+  if (!FileExists(bin + "/gwt1")) GTEST_SKIP() << "gwt1 is not built yet: the corpus waits for pass 1";
+  std::vector<std::string> programs;
+  FindPrograms(corpus, programs);
+  std::sort(programs.begin(), programs.end());
+  ASSERT_FALSE(programs.empty());
+
+  std::ofstream report(CORPUS_REPORT_FILE, std::ios::trunc);
+  report << "# program\tstatements\twarnings\terrors\texit\n";
+  TavCounts total;
+  int failures = 0, refused = 0;
+  for (const std::string& program : programs) {
+    const std::string relative = program.substr(corpus.size() + 1);
+    std::string scratch = MakeScratchDirectory("corpus");
+    ASSERT_FALSE(scratch.empty());
+    const std::string name = program.substr(program.rfind('/') + 1);
+    ASSERT_EQ(0, ::symlink(program.c_str(), (scratch + "/" + name).c_str()));
+    ProgramRun run = RunProgram(bin + "/gwtrans", {name}, scratch);
+    std::string stem = name.substr(0, name.size() - 4);
+    std::string tav = ReadTextFile(scratch + "/" + stem + (name.back() == 's' ? ".tav" : ".TAV"));
+    RemoveTree(scratch);
+
+    TavCounts counts = CountTav(tav);
+    total.statements += counts.statements;
+    total.warnings += counts.warnings;
+    total.errors += counts.errors;
+    report << relative << '\t' << counts.statements << '\t' << counts.warnings << '\t' << counts.errors << '\t'
+           << run.exitCode << '\n';
+    // A file that does not begin with a line number is not a GW-BASIC ASCII
+    // program (the corpus has an annotated listing): gwtrans must refuse it
+    // with its instructions instead of converting it.
+    std::string head = ReadTextFile(program).substr(0, 1);
+    bool ascii = !head.empty() && head[0] >= '0' && head[0] <= '9';
+    bool ok = ascii ? run.exitCode == 0 && !tav.empty()
+                    : run.exitCode == 1 && run.output.find("is not in GWBASIC ASCII format.") != std::string::npos;
+    ok = ok && !HasSanitizerReport(run.errors);
+    if (!ascii) {
+      ++refused;
+      report << "# refused, not GW-BASIC ASCII: " << relative << '\n';
+    }
+    if (!ok) ++failures;
+    EXPECT_TRUE(ok) << relative << ": exit code " << run.exitCode << "\n" << run.output << run.errors;
+  }
+  report << "# total of " << programs.size() << " programs (" << refused << " refused)\t" << total.statements
+         << '\t' << total.warnings << '\t' << total.errors << '\t' << failures << " failed\n";
+  std::cout << "corpus: " << programs.size() << " programs (" << refused << " refused as not ASCII), "
+            << total.statements << " statements, " << total.warnings << " warnings, " << total.errors
+            << " error lines; report in " << CORPUS_REPORT_FILE << "\n";
+}
+
+}  // namespace
