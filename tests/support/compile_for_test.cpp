@@ -30,6 +30,7 @@ TestCompile CompileForTest(std::string_view source, const TestRun& run) {
   state.symbols.MemoryLimit = run.symbolMemoryLimit;
   state.diagnostics.PendingKeys = run.keys;
   state.diagnostics.CapturePrinter = run.capturePrinter;
+  state.diagnostics.DateText = run.dateText;
   try {
     BeginCompile(state);
     DrawStatusScreen(state);

@@ -24,6 +24,7 @@ struct TestRun {
   bool finish = true;                  // run the end phase (references, exit sequence)
   size_t symbolMemoryLimit = static_cast<size_t>(-1);  // reaches E010 and E011 when lowered
   bool capturePrinter = true;          // printer text goes to diagnostics.PrinterText
+  std::string dateText;                // listing date (empty: the local clock)
 };
 
 struct TestCompile {

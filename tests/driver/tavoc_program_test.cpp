@@ -1,0 +1,185 @@
+// tavoc run as a user runs it, in a pipe: usage text, option and file
+// errors with their exit codes, project files, stale outputs, plain
+// message lines and pauses that do not hang at the end of input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavoc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+class TavocProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavoc_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(directory_ / name, std::ios::binary) << text;
+  }
+  bool Exists(const std::string& name) { return fs::exists(directory_ / name); }
+
+  // Runs tavoc in the test directory with standard input at its end and
+  // standard output into a file.
+  ProgramRun Tavoc(const std::vector<std::string>& arguments) {
+    std::string outputPath = (directory_ / "stdout.txt").string();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(directory_.c_str()) != 0) _exit(120);
+      int in = open("/dev/null", O_RDONLY);
+      int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>("tavoc"));
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(TAVOC_PROGRAM, argv.data());
+      _exit(121);
+    }
+    ProgramRun run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream file(outputPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    run.output = text.str();
+    fs::remove(outputPath);
+    return run;
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(TavocProgram, ArgumentCountOutsideTwoToFourteenPrintsTheUsage) {
+  Write("PROG.TAV", "L1:\n");
+  ProgramRun none = Tavoc({});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.output.substr(0, 18), "TAVO Version 5.00 ");
+
+  std::vector<std::string> fourteen = {"PROG"};
+  for (int i = 0; i < 13; ++i) fourteen.push_back("C");
+  ProgramRun over = Tavoc(fourteen);
+  EXPECT_EQ(over.exitCode, 0);
+  EXPECT_EQ(over.output.substr(0, 18), "TAVO Version 5.00 ");
+
+  fourteen.pop_back();  // the name and twelve options
+  ProgramRun fits = Tavoc(fourteen);
+  EXPECT_EQ(fits.exitCode, 0);
+  EXPECT_EQ(fits.output, "");
+}
+
+TEST_F(TavocProgram, ExitCodesOfOptionAndFileErrors) {
+  Write("PROG.TAV", "L1:\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string output;
+  };
+  std::string longName(125, 'N');
+  const Case cases[] = {
+      {{"PROG", "STK=16"}, 23, "      ** E022 Invalid Option: STK=16 -- Compile Terminated\n"},
+      {{"PROG", "C", "dex"}, 23, "      ** E022 Invalid Option: DEX -- Compile Terminated\n"},
+      {{"PROG.BAS"}, 0, "PROG.BAS\n      ** E001 ** File Extensions must be '.TAV','.PRJ' or omitted\n\n"},
+      {{longName}, 2, longName + "\n      ** E002 ** File Name specified is too long\n\n"},
+      {{longName.substr(1)}, 0, "      ** E003 ** Error Opening File: " + longName.substr(1) + ".TAV\n\n"},
+      {{"NONE", "C"}, 0, "      ** E003 ** Error Opening File: NONE.TAV\n\n"},
+      {{"PROG", "C", "STK=17", "b/exe"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Tavoc(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << " " << c.arguments.size();
+    EXPECT_EQ(run.output, c.output) << c.arguments[0] << " " << c.arguments.size();
+  }
+}
+
+TEST_F(TavocProgram, SourceIsFoundIgnoringCase) {
+  Write("demo.tav", "A B\n");
+  ProgramRun run = Tavoc({"DEMO", "C"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "00001 A B\n00001       ** E012 ** No keywords in source line **\n");
+}
+
+TEST_F(TavocProgram, FailedCompileLeavesNoOldOutput) {
+  Write("prog.tav", "A B\n");
+  Write("prog.com", "old");
+  Write("prog.exe", "old");
+  Write("prog.dbg", "old");
+  ProgramRun run = Tavoc({"prog.tav", "C"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(Exists("prog.com"));
+  EXPECT_FALSE(Exists("prog.exe"));
+  EXPECT_FALSE(Exists("prog.dbg"));
+}
+
+TEST_F(TavocProgram, DebugOptionCreatesTheDebugFile) {
+  Write("prog.tav", "L1:\n");
+  ProgramRun run = Tavoc({"prog", "C", "X"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(Exists("prog.dbg"));
+}
+
+TEST_F(TavocProgram, ProjectFileSetsOptionsAndNamesTheSource) {
+  Write("PROG.TAV", "L1:\n");
+  Write("PROG.PRJ", "4\nSRC=1\n");
+  ProgramRun listed = Tavoc({"PROG.PRJ", "C"});
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_EQ(listed.output, "00001 L1:\n      ** End of source file\n");
+
+  Write("PROG.PRJ", "3\nSRC=1\n");
+  ProgramRun ignored = Tavoc({"prog.prj", "C"});
+  EXPECT_EQ(ignored.exitCode, 0);
+  EXPECT_EQ(ignored.output, "");
+
+  // Command-line options come after the project file and overwrite it.
+  Write("PROG.PRJ", "4\nBLD=1\n");
+  ProgramRun overwritten = Tavoc({"PROG.PRJ", "C", "STK=abc"});
+  EXPECT_EQ(overwritten.exitCode, 23);
+}
+
+TEST_F(TavocProgram, PausesReturnAtTheEndOfInput) {
+  Write("PROG.TAV", "A B\n");
+  ProgramRun run = Tavoc({"PROG"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output,
+            "00001 A B\n00001       ** E012 ** No keywords in source line **\n<Press a key to continue>\n"
+            "<Press a key to continue>\n");
+}
+
+TEST_F(TavocProgram, DataExhaustedEndsWith250) {
+  Write("PROG.TAV", "DIM A(X)\nL1:\n");
+  ProgramRun run = Tavoc({"PROG", "C"});
+  EXPECT_EQ(run.exitCode, 250);
+  EXPECT_EQ(run.output, "00001 ** E031 ** Data Segment Memory Exhausted\n");
+}
+
+TEST_F(TavocProgram, MissingProjectFileStillNamesTheSource) {
+  Write("PROG.TAV", "A B\n");
+  ProgramRun run = Tavoc({"PROG.PRJ", "C"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "00001 A B\n00001       ** E012 ** No keywords in source line **\n");
+}
+
+}  // namespace
+}  // namespace tavoc
