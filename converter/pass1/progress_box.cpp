@@ -1,5 +1,6 @@
 #include "converter/pass1/progress_box.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace pass1 {
 
 namespace {
 
-constexpr const char* kBanner = "GWT1 - GW-BASIC to TAVO converter, pass 1 - Version 1.0";
+constexpr const char* kBanner = "GWT1 1.0  GW-BASIC to TAVO converter, pass 1: translator";
 constexpr const char* kMiddleRow = "       Converting Line #   1        ";
 constexpr int kBoxColumn = 20;  // the screen positions are counted from 1
 constexpr int kBoxRow = 12;
@@ -37,7 +38,12 @@ void PutRow(int row, unsigned char left, const std::string& inner, unsigned char
 }  // namespace
 
 void BeginProgressBox() {
-  if (!host::StdoutIsScreen()) return;
+  // Without a screen the banner is one plain line and there is no box.
+  if (!host::StdoutIsScreen()) {
+    std::printf("%s\n", kBanner);
+    std::fflush(stdout);
+    return;
+  }
   g_terminal = std::make_unique<host::Terminal>();
   g_terminal->Begin();
   g_terminal->Clear();

@@ -1,6 +1,6 @@
 // The screen of pass 1 on a terminal: a banner and a three-row box at
 // column 20, rows 12 to 14, whose middle row counts the lines converted.
-// Nothing is drawn when standard output is no screen.
+// Without a screen only the banner is written, as a plain line.
 #pragma once
 
 namespace pass1 {

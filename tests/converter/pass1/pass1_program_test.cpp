@@ -56,9 +56,9 @@ TEST(Pass1Invocation, RefusesAnythingButTheDriversArgumentList) {
   }
 }
 
-// A normal run prints nothing when its output is no terminal, writes both
-// files with CR LF line ends and ends with exit code 0.
-TEST(Pass1Invocation, WritesDosTextAndNothingOnStandardOutput) {
+// A normal run prints only its banner line when its output is no terminal,
+// writes both files with CR LF line ends and ends with exit code 0.
+TEST(Pass1Invocation, WritesDosTextAndOnlyTheBannerOnStandardOutput) {
   ScratchDirectory directory;
   directory.Write("PROG.BAS", "10 GOTO 10\n");
   host::ChildResult child = RunWithOutput(
@@ -66,7 +66,8 @@ TEST(Pass1Invocation, WritesDosTextAndNothingOnStandardOutput) {
       directory.File("out.txt"), directory.File("err.txt"));
   ASSERT_TRUE(child.started);
   EXPECT_EQ(child.exitCode, 0);
-  EXPECT_EQ(directory.Read("out.txt"), "");
+  EXPECT_EQ(directory.Read("out.txt"), "GWT1 1.0  GW-BASIC to TAVO converter, pass 1: translator\n");
+  EXPECT_EQ(directory.Read("err.txt"), "");
   EXPECT_EQ(directory.Read("PROG.TMP"), "L10:\r\nGOTO L10:\r\n");
   EXPECT_EQ(directory.Read("PROG.LBL"), "L10:\r\n");
 }
