@@ -43,5 +43,8 @@ void ShowLineNumber(CompileState& state);
 void ShowCounters(CompileState& state);
 // Gives the terminal back (cleared, cursor home) and closes NAME.LST and the printer.
 void CloseDiagnostics(CompileState& state);
+// After a fatal stop: gives the terminal back with the messages left on it,
+// the cursor below the message window.
+void LeaveScreenAfterStop(CompileState& state);
 
 }  // namespace tavoc

@@ -2,6 +2,8 @@
 // messages go to standard output and the counters are left out.
 #include "compiler/diagnostics/screen.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "compiler/diagnostics/terminate.h"
 #include "compiler/frontend/compile_state.h"
 #include "host/clock.h"
+#include "host/signals.h"
 
 namespace tavoc {
 
@@ -57,8 +60,19 @@ void ReturnToWindow(CompileState& state) {
   screen.Flush();
 }
 
+// After a stop (Ctrl-C, a fatal error) the terminal's restore leaves the
+// cursor at the top; the shell then goes on below the message window, so
+// the last messages stay readable. Registered before the terminal's own
+// restore, so it runs after it.
+void MoveBelowWindow() {
+  constexpr char kBelowWindow[] = "\x1b[25;1H\r\n";
+  ssize_t ignored = ::write(STDOUT_FILENO, kBelowWindow, sizeof kBelowWindow - 1);
+  (void)ignored;
+}
+
 void DrawBox(CompileState& state) {
   host::Terminal& screen = *state.diagnostics.screen;
+  host::AddRestoreAction(MoveBelowWindow);
   screen.Begin();
   screen.Clear();
   screen.SetAttribute(kBoxAttribute);
@@ -179,9 +193,18 @@ void ShowCounters(CompileState& state) {
   ReturnToWindow(state);
 }
 
+void LeaveScreenAfterStop(CompileState& state) {
+  if (!ScreenDrawn(state)) return;
+  state.diagnostics.screen->End();
+  host::RemoveRestoreAction(MoveBelowWindow);
+  MoveBelowWindow();
+  state.diagnostics.ScreenDrawn = false;
+}
+
 void CloseDiagnostics(CompileState& state) {
   DiagnosticsState& sink = state.diagnostics;
   if (ScreenDrawn(state)) {
+    host::RemoveRestoreAction(MoveBelowWindow);
     host::Terminal& screen = *sink.screen;
     screen.ResetScrollRegion();
     screen.SetAttribute(kWindowAttribute);
