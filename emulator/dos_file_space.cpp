@@ -281,6 +281,8 @@ std::vector<DosEntry> DosFileSpace::List(const std::string& hostDirectory, bool 
     DosDateTime(info.st_mtime, item.date, item.time);
     entries.push_back(item);
   }
+  std::sort(entries.begin(), entries.end(),
+            [](const DosEntry& a, const DosEntry& b) { return a.name < b.name; });
   if (withDots) {
     DosEntry dot;
     dot.directory = true;

@@ -74,7 +74,7 @@ void MachineCore::EnterVector(uint8_t number) {
   Set(Register::IP, memory.Word(0, static_cast<uint16_t>(number * 4)));
 }
 
-// An INT instruction or CPU exception. The stub of vector n (INT n; RETF 2)
+// An INT instruction or CPU exception. The stub of vector n (STI; INT n; RETF 2)
 // services it here: so does an INT whose vector still points at its stub.
 // A vector the program has changed gets the interrupt as on a real CPU.
 void MachineCore::Interrupt(uint8_t number, bool fault) {
@@ -85,7 +85,8 @@ void MachineCore::Interrupt(uint8_t number, bool fault) {
                 Hex(Get(Register::IP), 4));
     return;
   }
-  bool fromStub = Get(Register::CS) == kBiosSegment && Get(Register::IP) == number * kStubStride + 2;
+  // Each stub starts with one byte (STI or NOP) before its INT n.
+  bool fromStub = Get(Register::CS) == kBiosSegment && Get(Register::IP) == number * kStubStride + 3;
   if (!fromStub && !VectorIsOurs(number)) {
     EnterVector(number);
     return;

@@ -96,7 +96,8 @@ void MachineCore::ResetMachine() {
   }
   startDateTime = start;
   uint32_t seconds = static_cast<uint32_t>(start.hour * 3600 + start.minute * 60 + start.second);
-  startTicks = static_cast<uint32_t>(static_cast<uint64_t>(seconds) * 1193180 / 65536);
+  // Rounded up, so that the time read back is not a hundredth before the start.
+  startTicks = static_cast<uint32_t>((static_cast<uint64_t>(seconds) * 1193180 + 65535) / 65536);
   dayOffset = 0;
   hostStartMicros = HostMicroseconds();
   nextTickAt = kInstructionsPerTick;
