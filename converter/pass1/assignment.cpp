@@ -13,7 +13,6 @@ void VariableTarget(Pass1Value& target, const Pass1Value& variable) {
 // string-comparison result.
 bool Assign(const Pass1Value& target, const Pass1Value& value) {
   if (IsStringType(target.type) != IsStringType(value.type)) return false;
-  if (target.type == ValueType::Numeric && value.type != ValueType::Numeric) return false;
   WriteFormat("%s = %s\n", target.text, value.text);
   ReleaseResult(value.text, value.type);
   return true;

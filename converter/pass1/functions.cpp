@@ -13,6 +13,7 @@ namespace {
 // s a string argument's temporary, T a new numeric and S a new string
 // temporary; "in place" means the argument's temporary becomes the result.
 enum class Form {
+  // Forms with a numeric result.
   InPlace,               // F(x): format (x, x), in place
   Random,                // RND or RND(x): format (T) or (x)
   FromString,            // F(s): format (T, s), s released
@@ -20,24 +21,27 @@ enum class Form {
   Instr,                 // INSTR(a, b) or INSTR(n, a, b): format (T, a, b)
   Point,                 // POINT(x, y): format (x, y, x); POINT(x) not supported
   Plain,                 // F: format (T)
-  PlainString,           // F$: format (S)
   Unsupported,           // F: message, new T
-  UnsupportedString,     // F$: message, new S
   EndOfFile,             // EOF(x): message, x
   UnsupportedNumeric,    // F(x): message, x
   UnsupportedEither,     // F(x): message, x; F(s): message, new T, s released
   UnsupportedFromString, // F(s): message, new T, s released
   Screen,                // SCREEN(a, b[, c]): message, a
   Pmap,                  // PMAP(a, b): message, a
+  // Forms with a string result, from here on.
   FromNumber,            // F$(x): format (S, x), x released
   StringOf,              // STRING$(n, x or s): format (S, n, x or s)
   LeftOrRight,           // F$(s, n): format (s, s, n), in place
   Mid,                   // MID$(s, a, b) or MID$(s, a)
+  PlainString,           // F$: format (S)
+  UnsupportedString,     // F$: message, new S
   UnsupportedNumberToString,  // F$(x): message, new S, x released
   InputString,           // INPUT$(n[, [#]f]): message, new S
   IoctlString,           // IOCTL$([#]f): message, new S
   VarptrString,          // VARPTR$(x): message, new S; VARPTR$(s): message, s
 };
+
+bool HasStringResult(Form form) { return form >= Form::FromNumber; }
 
 struct FunctionRow {
   int keyword;
@@ -369,7 +373,7 @@ bool CallString(Pass1Value& result, const FunctionRow& row, const Arguments& a) 
       return true;
 
     default:
-      return CallNumeric(result, row, a);
+      return false;
   }
 }
 
@@ -380,7 +384,7 @@ bool CallFunction(Pass1Value& result, int keyword, const Pass1Value* arguments) 
   if (row == nullptr) return false;
   Arguments a(arguments);
   if (a.Count() > kMaxArguments) return false;
-  return CallString(result, *row, a);
+  return HasStringResult(row->form) ? CallString(result, *row, a) : CallNumeric(result, *row, a);
 }
 
 }  // namespace pass1

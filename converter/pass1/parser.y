@@ -56,6 +56,8 @@ using pass1::Operator;
 
 %token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
+/* One token per keyword of the scanner's list (keywords.cpp); a keyword that
+   no rule below uses yet makes its statement a syntax error. */
 %token KW_ABS "ABS"
 %token KW_ACCESS "ACCESS"
 %token KW_AND "AND"
