@@ -244,6 +244,16 @@ TEST_F(DriverCli, PassesLookedForBesideGwtransThenInStartDirectory) {
   EXPECT_EQ(kBanner + "GWT1 terminated abnormally: 5!\n", run.output);
 }
 
+TEST_F(DriverCli, StartDirectoryThatCannotBeSaved) {
+  StandIns();
+  ASSERT_EQ(0, ::mkdir(Work("gone").c_str(), 0755));
+  // The start directory no longer exists when gwtrans asks for it.
+  ProgramRun run = RunProgram("/bin/sh", {"-c", "cd gone && rmdir ../gone && exec '" + kit_ + "/gwtrans' T.BAS"}, work_);
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ(kBanner + "Error saving current directory\n", run.output);
+  EXPECT_FALSE(Ran("gwt1"));
+}
+
 // In the driver's own process: the start directory is current again after
 // every end, successful or not.
 TEST_F(DriverCli, StartDirectoryRestored) {
