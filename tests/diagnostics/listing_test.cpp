@@ -72,7 +72,7 @@ TEST_F(Listing, NewPageAfterEvery56MessageLines) {
   std::string expected;
   for (int message = 0; message < 120; ++message) {
     if (message % 56 == 0) expected += Header(message / 56 + 1);
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%.5d", message / 2 + 1);
     expected += std::string(number) + (message % 2 == 0 ? " A B\r\n" : "       ** E012 ** No keywords in source line **\r\n");
   }
