@@ -224,7 +224,10 @@ void MachineCore::DosService() {
       }
       break;
     }
-    case 0x02: ConsoleOut(DL()); break;
+    case 0x02:
+      ConsoleOut(DL());
+      SetAL(DL());
+      break;
     case 0x05: printer.push_back(static_cast<char>(DL())); break;
     case 0x06:  // direct console output, or input without waiting (DL=FFh)
       if (DL() != 0xFF) {

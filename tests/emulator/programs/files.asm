@@ -1,13 +1,15 @@
 ; DOS file services: create, write, read, seek, rename, delete, directories,
 ; and the error codes of failing calls (printed as hex bytes).
 %include "common.inc"
-%macro CODE 0              ; print AL (the error code, or 00 when CF is clear)
+%macro CODE 0              ; print AL (the error code, or 00 when CF is clear); keeps AX
+  push ax
   jc %%failed
   mov al, 0
 %%failed:
   call print_hex8
   mov dl, ' '
   DOS 2
+  pop ax
 %endmacro
 main:
   mov dx, name_a           ; A.TXT = "alpha beta"
