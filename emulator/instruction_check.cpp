@@ -50,6 +50,8 @@ bool RegFieldValid(uint8_t op, int reg) {
 
 }  // namespace
 
+bool IsPlain8086Opcode(uint8_t opcode) { return kOpcodeKinds[opcode] == OpcodeKind::Valid; }
+
 bool Is8086Instruction(const Memory& memory, uint32_t address) {
   // The 8086 accepts any number of prefixes; a run of more than 15 is
   // treated as invalid, as later processors do.

@@ -14,4 +14,9 @@ namespace emulator {
 // true when the 8086 has it.
 bool Is8086Instruction(const Memory& memory, uint32_t address);
 
+// True when `opcode` is an 8086 instruction whatever follows it (no prefix,
+// no ModRM-dependent form): the fast path of the check, taken by most
+// instructions.
+bool IsPlain8086Opcode(uint8_t opcode);
+
 }  // namespace emulator

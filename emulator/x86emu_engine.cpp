@@ -163,7 +163,7 @@ class X86emuEngine final : public CpuEngine {
   static int BeforeInstruction(x86emu_t* emu) {
     X86emuEngine& self = Self(emu);
     uint32_t address = (emu->x86.R_CS_BASE + emu->x86.R_IP) & kAddressMask;
-    if (Is8086Instruction(self.memory_, address)) return 0;
+    if (IsPlain8086Opcode(self.bytes_[address]) || Is8086Instruction(self.memory_, address)) return 0;
     self.illegal_ = true;
     return 1;
   }
