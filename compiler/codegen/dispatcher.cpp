@@ -1,0 +1,126 @@
+// The statement dispatcher: the code of the line's KeyToken selects the one
+// generator that compiles the line.
+#include <array>
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/frontend/compile_state.h"
+#include "compiler/frontend/token_codes.h"
+#include "compiler/statements/statements.h"
+
+namespace tavoc {
+
+namespace {
+
+using Generator = void (*)(CompileState&);
+
+// The generators of WHILE, SUB and CALL come with the block structures and
+// subprograms; until then their lines produce no code.
+constexpr Generator kGenerateWhile = nullptr;
+constexpr Generator kGenerateSub = nullptr;
+constexpr Generator kGenerateCall = nullptr;
+
+void Run(CompileState& state, Generator generator) {
+  if (generator != nullptr) generator(state);
+}
+
+bool IsWhileLine(const CompileState& state) { return state.tokens.Text[1] == "WHILE"; }
+
+// '=' is an assignment, or the condition of a WHILE line.
+void RouteEqual(CompileState& state) {
+  if (IsWhileLine(state)) {
+    state.tokens.KeyToken = 1;
+    Run(state, kGenerateWhile);
+    return;
+  }
+  GenerateAssignment(state);
+}
+
+// A comparison is the KeyToken only in a WHILE line.
+void RouteComparison(CompileState& state) {
+  if (!IsWhileLine(state)) {
+    SyntaxError(state);
+    return;
+  }
+  state.tokens.KeyToken = 1;
+  Run(state, kGenerateWhile);
+}
+
+// SUB opens a subprogram; a CALL line that names a subroutine after SUB
+// compiles as a CALL.
+void RouteSub(CompileState& state) {
+  if (state.tokens.KeyToken == 1) {
+    Run(state, kGenerateSub);
+    return;
+  }
+  state.tokens.KeyToken = 1;
+  Run(state, kGenerateCall);
+}
+
+// Keywords that never select a generator of their own: FOR and IF lines are
+// dispatched on TO and THEN, NAME lines on AS, DATA lines never get here,
+// and ENVIRON, HEX$ and PUT are reserved words without a statement.
+void NoStatement(CompileState& state) { SyntaxError(state); }
+
+// DIM's work is done by the front end.
+void NoCode(CompileState&) {}
+
+struct Route {
+  uint8_t keyword;
+  Generator generator;
+};
+
+// Every keyword with a generator of this code generator or a routing rule.
+// Keywords missing here select the statement of the same name, whose
+// generator comes with its statement family; until then they produce no code.
+constexpr Route kRoutes[] = {
+    {kKeywordMultiply, GenerateArithmetic},
+    {kKeywordPlus, GenerateArithmetic},
+    {kKeywordMinus, GenerateArithmetic},
+    {kKeywordDivide, GenerateArithmetic},
+    {kKeywordSemicolon, GenerateSemicolon},
+    {kKeywordLess, RouteComparison},
+    {kKeywordLessEqual, RouteComparison},
+    {kKeywordNotEqual, RouteComparison},
+    {kKeywordEqual, RouteEqual},
+    {kKeywordGreater, RouteComparison},
+    {kKeywordGreaterEqual, RouteComparison},
+    {kKeywordAbs, GenerateAbs},
+    {kKeywordCls, GenerateCls},
+    {kKeywordColor, GenerateColor},
+    {kKeywordCsrlin, GenerateCsrlin},
+    {kKeywordData, NoStatement},
+    {kKeywordDim, NoCode},
+    {kKeywordEnviron, NoStatement},
+    {kKeywordFor, NoStatement},
+    {kKeywordHex, NoStatement},
+    {kKeywordIf, NoStatement},
+    {kKeywordLocate, GenerateLocate},
+    {kKeywordLprint, GenerateLprint},
+    {kKeywordName, NoStatement},
+    {kKeywordPos, GeneratePos},
+    {kKeywordPrint, GeneratePrint},
+    {kKeywordPut, NoStatement},
+    {kKeywordSub, RouteSub},
+};
+
+// The generator of every key code 0 to 108 (0: a line without a KeyToken).
+constexpr std::array<Generator, kKeywordCount + 1> BuildDispatchTable() {
+  std::array<Generator, kKeywordCount + 1> table{};
+  for (const Route& route : kRoutes) table[route.keyword] = route.generator;
+  return table;
+}
+
+constexpr std::array<Generator, kKeywordCount + 1> kDispatchTable = BuildDispatchTable();
+
+}  // namespace
+
+void StatementDispatcher(CompileState& state) {
+  LineTokens& tokens = state.tokens;
+  uint8_t keyCode = tokens.KeyToken <= LineTokens::kMaxTokens ? tokens.Code[tokens.KeyToken] : 0;
+  // Key code 0 and the operand classes (above 108) produce nothing.
+  if (keyCode == 0 || keyCode > kKeywordCount) return;
+  Run(state, kDispatchTable[keyCode]);
+}
+
+}  // namespace tavoc

@@ -1,0 +1,27 @@
+// The statement generators. Each checks the exact token pattern of its
+// statement in the current line (slots 1 to N, the KeyToken's slot k) and
+// either emits its code or reports E013 and emits nothing.
+#pragma once
+
+namespace tavoc {
+
+struct CompileState;
+
+// Arithmetic, negation and concatenation: T = A op B, T = - A.
+void GenerateArithmetic(CompileState& state);
+// T = S, and T = S c with a signed constant c added.
+void GenerateAssignment(CompileState& state);
+// T = ABS X.
+void GenerateAbs(CompileState& state);
+
+// Screen and printer output.
+void GenerateSemicolon(CompileState& state);
+void GeneratePrint(CompileState& state);
+void GenerateLprint(CompileState& state);
+void GenerateLocate(CompileState& state);
+void GenerateCls(CompileState& state);
+void GenerateColor(CompileState& state);
+void GenerateCsrlin(CompileState& state);
+void GeneratePos(CompileState& state);
+
+}  // namespace tavoc
