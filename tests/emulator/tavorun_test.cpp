@@ -1,0 +1,161 @@
+// The tavorun command: options, output, device files and exit codes, run as
+// a child process with its standard output captured.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/emulator/machine_fixture.h"
+
+extern char** environ;
+
+namespace emulator_test {
+namespace {
+
+struct Output {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TavorunTest : public MachineTest {
+ protected:
+  // Runs tavorun with `arguments` in the root directory, standard input
+  // from /dev/null, standard output and error to files.
+  Output Tavorun(std::vector<std::string> arguments) {
+    std::string outPath = root + "-out", errPath = root + "-err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argv = {TAVORUN_PATH, "--root", root};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    Output output;
+    std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    int spawned = posix_spawn(&pid, TAVORUN_PATH, &actions, nullptr, pointers.data(), environ);
+    std::filesystem::current_path(cwd);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return output;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.out = ReadAll(outPath);
+    output.err = ReadAll(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return output;
+  }
+};
+
+TEST_F(TavorunTest, HelpDocumentsOptionsAndExitCodes) {
+  Output output = Tavorun({"--help"});
+  EXPECT_EQ(output.status, 0);
+  for (const char* text : {"--root", "--keys", "--keys-file", "--date", "--time", "--realtime",
+                           "--max-instructions", "--transcript", "--printer", "--com1", "--sound",
+                           "240", "241", "242", "243", "244", "245", "246", "247"})
+    EXPECT_NE(output.out.find(text), std::string::npos) << text;
+}
+
+struct CommandCase {
+  const char* name;
+  const char* program;  // written as PROG.COM ("" none)
+  std::vector<std::string> arguments;
+  int status;
+  const char* out;      // expected standard output (nullptr: not checked)
+  const char* err;      // a part of standard error ("" not checked)
+};
+
+const CommandCase kCommandCases[] = {
+    {"ExitCodePassesThrough", "EXIT 42", {"PROG.COM"}, 42, "", ""},
+    {"ScreenPrintedTrimmed", "PUTS t\nEXIT 0\nt db 'one   ',13,10,13,10,'three$'", {"PROG.COM"}, 0,
+     "one\n\nthree\n", ""},
+    {"ProgramFoundWithoutExtensionAndCase", "EXIT 1", {"prog"}, 1, nullptr, ""},
+    {"ArgumentsReachTheCommandTail", "mov al,[80h]\nEXIT_AX", {"PROG.COM", "a", "bc"}, 5, nullptr, ""},
+    {"TranscriptInsteadOfScreen", "PUTS t\nmov ax,3\nint 10h\nEXIT 0\nt db 'gone',13,10,'$'",
+     {"--transcript", "PROG.COM"}, 0, "gone\n", ""},
+    {"KeysOption", "mov ah,0\nint 16h\nEXIT_AX", {"--keys", "{F2}", "PROG.COM"}, 0, nullptr, ""},
+    {"InputExhausted", "mov ah,0\nint 16h\nEXIT 0", {"PROG.COM"}, 245, nullptr, "input exhausted"},
+    {"Timeout", "l: jmp l", {"--max-instructions", "5000", "PROG.COM"}, 244, nullptr, "instruction bound"},
+    {"Unsupported", "mov ah,0FFh\nint 21h", {"PROG.COM"}, 242, nullptr, "INT 21h function FFh"},
+    {"IllegalInstruction", "db 0Fh,0A2h", {"PROG.COM"}, 243, nullptr, "not an 8086 instruction"},
+    {"DivideOverflow", "xor bx,bx\ndiv bx", {"PROG.COM"}, 246, "\nDivide overflow\n", "divide overflow"},
+    {"Halt", "hlt", {"PROG.COM"}, 247, nullptr, "HLT"},
+    {"MissingProgram", "", {"NONE.COM"}, 241, nullptr, "not found"},
+    {"UnknownOption", "", {"--colour", "x", "PROG.COM"}, 240, nullptr, "unknown option"},
+    {"BadDate", "", {"--date", "2024-13-01", "PROG.COM"}, 240, nullptr, "--date"},
+    {"DateAndTimeOptions", "DOS 2Ah\nmov al,dl\nadd al,dh\nEXIT_AX", {"--date", "1999-12-31", "--time", "23:00:00", "PROG.COM"},
+     31 + 12, nullptr, ""},
+};
+
+class TavorunCommandTest : public TavorunTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(TavorunCommandTest, StatusAndOutput) {
+  const CommandCase& c = GetParam();
+  if (*c.program) WriteProgram("PROG.COM", c.program);
+  Output output = Tavorun(c.arguments);
+  EXPECT_EQ(output.status, c.status) << output.err;
+  if (c.out) EXPECT_EQ(output.out, c.out);
+  EXPECT_NE(output.err.find(c.err), std::string::npos) << output.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TavorunCommandTest, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TavorunTest, DeviceFiles) {
+  WriteProgram("PROG.COM", R"(
+  mov dl, 'P'
+  DOS 5
+  mov ax, 0143h
+  xor dx, dx
+  int 14h
+  mov al, 0B6h
+  out 43h, al
+  mov al, 0A9h
+  out 42h, al
+  mov al, 4
+  out 42h, al
+  mov al, 3
+  out 61h, al
+  EXIT 0
+)");
+  Output output = Tavorun({"--printer", root + "/printer.txt", "--com1", root + "/com1.txt", "--sound",
+                           root + "/sound.txt", "PROG.COM"});
+  ASSERT_EQ(output.status, 0) << output.err;
+  EXPECT_EQ(ReadAll(root + "/printer.txt"), "P");
+  EXPECT_EQ(ReadAll(root + "/com1.txt"), "C");
+  std::string sound = ReadAll(root + "/sound.txt");
+  EXPECT_EQ(sound, "0.0 1000.2\n");  // divisor 04A9h = 1193
+}
+
+TEST_F(TavorunTest, SerialInputFile) {
+  WriteFile("in.bin", "Q");
+  WriteProgram("PROG.COM", "mov ah,2\nxor dx,dx\nint 14h\nEXIT_AX");
+  Output output = Tavorun({"--com1", root + "/out.bin", "--com1-input", root + "/in.bin", "PROG.COM"});
+  EXPECT_EQ(output.status, 'Q') << output.err;
+}
+
+TEST_F(TavorunTest, KeysFromStandardInputEndAtItsEnd) {
+  // Standard input is /dev/null: a program waiting for a line stops.
+  WriteProgram("PROG.COM", "mov dx,b\nDOS 0Ah\nEXIT 0\nb db 5,0,0,0,0,0,0,0");
+  Output output = Tavorun({"PROG.COM"});
+  EXPECT_EQ(output.status, 245) << output.err;
+}
+
+}  // namespace
+}  // namespace emulator_test
