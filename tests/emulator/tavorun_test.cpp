@@ -110,7 +110,9 @@ TEST_P(TavorunCommandTest, StatusAndOutput) {
   if (*c.program) WriteProgram("PROG.COM", c.program);
   Output output = Tavorun(c.arguments);
   EXPECT_EQ(output.status, c.status) << output.err;
-  if (c.out) EXPECT_EQ(output.out, c.out);
+  if (c.out) {
+    EXPECT_EQ(output.out, c.out);
+  }
   EXPECT_NE(output.err.find(c.err), std::string::npos) << output.err;
 }
 
