@@ -1,0 +1,26 @@
+// Listings of the code compiled for test sources, with expectations that
+// name data addresses by their symbols: "mov ax,[{B}]" reads as B's address.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/compile_for_test.h"
+
+namespace tavoc::testing {
+
+// The code after the 10-byte prologue, as bytes.
+std::vector<uint8_t> CodeAfterPrologue(const CompileState& state);
+
+// Its listing joined with "; ", or "<no objdump>".
+std::string ListingAfterPrologue(const CompileState& state);
+
+// `expected` with every {NAME} replaced by the hex address of symbol NAME
+// ("0x1e4"); an unknown name becomes "{?NAME}" so the comparison fails.
+std::string WithAddresses(const CompileState& state, std::string_view expected);
+
+// Compiles `source` without the end phase (no exit sequence).
+TestCompile CompileLines(std::string_view source, const CompileOptions& options = TestOptions());
+
+}  // namespace tavoc::testing
