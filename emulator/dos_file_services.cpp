@@ -62,6 +62,13 @@ void MachineCore::CloseFilesOf(uint16_t psp) {
   currentPsp = saved;
 }
 
+void MachineCore::CloseAllFiles() {
+  for (OpenFile& file : fileTable) {
+    if (file.kind == OpenFile::Kind::Disk && file.fd >= 0) close(file.fd);
+    file = OpenFile();
+  }
+}
+
 void MachineCore::FileService(uint8_t function) {
   uint16_t ds = Get(Register::DS), dx = Get(Register::DX);
   // A new handle for an open system file: the lowest free job-file slot.

@@ -34,6 +34,8 @@ uint64_t HostMicroseconds() {
 
 MachineCore::MachineCore() : cpu(MakeX86emuEngine(memory, *this)) {}
 
+MachineCore::~MachineCore() { CloseAllFiles(); }
+
 std::string MachineCore::ServiceText(uint8_t number, int function) const {
   std::string text = "INT " + Hex(number, 2) + "h";
   if (function >= 0) text += " function " + Hex(static_cast<unsigned>(function), 2) + "h";
@@ -211,7 +213,6 @@ uint32_t MachineCore::CurrentTicks() {
   }
   memory.SetWord(kBiosDataSegment, kBdaTicks, static_cast<uint16_t>(ticks));
   memory.SetWord(kBiosDataSegment, kBdaTicks + 2, static_cast<uint16_t>(ticks >> 16));
-  lastTicks = ticks;
   return ticks;
 }
 
@@ -229,31 +230,38 @@ int MachineCore::WaitKey() {
     return word;
   }
   if (hostKeyboard) {
-    if (!keyboard) keyboard = std::make_unique<host::Keyboard>(0);
     if (refreshHook) refreshHook(refreshContext);
-    int code = keyboard->ReadKey();
-    if (code == 0) {
-      int scan = keyboard->ReadKey();
-      if (scan >= 0) return scan << 8;
-    } else if (code > 0) {
-      return KeyWordForCharacter(code == '\n' ? '\r' : static_cast<uint8_t>(code));
-    }
+    int word = HostKey();
+    if (word >= 0) return word;
   }
   StopRun(StopReason::InputExhausted, "input exhausted: " + ServiceText(serviceNumber, AH()));
   return -1;
+}
+
+// Host keys: a 0 byte starts an extended key (its scan code follows); a line
+// end of the input stream (LF, CR or CR LF) is one Enter.
+int MachineCore::HostKey() {
+  if (!keyboard) keyboard = std::make_unique<host::Keyboard>(0);
+  for (;;) {
+    int code = keyboard->ReadKey();
+    if (code < 0) return -1;
+    bool afterCarriageReturn = hostCarriageReturn;
+    hostCarriageReturn = code == '\r';
+    if (code == 0) {
+      int scan = keyboard->ReadKey();
+      return scan < 0 ? -1 : scan << 8;
+    }
+    if (code == '\n' && afterCarriageReturn) continue;
+    return KeyWordForCharacter(code == '\n' ? '\r' : static_cast<uint8_t>(code));
+  }
 }
 
 bool MachineCore::PeekKey(uint16_t& word) {
   if (keys.empty() && hostKeyboard) {
     if (!keyboard) keyboard = std::make_unique<host::Keyboard>(0);
     if (keyboard->KeyWaiting()) {
-      int code = keyboard->ReadKey();
-      if (code == 0) {
-        int scan = keyboard->ReadKey();
-        if (scan >= 0) keys.push_back(static_cast<uint16_t>(scan << 8));
-      } else if (code > 0) {
-        keys.push_back(KeyWordForCharacter(code == '\n' ? '\r' : static_cast<uint8_t>(code)));
-      }
+      int key = HostKey();
+      if (key >= 0) keys.push_back(static_cast<uint16_t>(key));
     }
   }
   bool got = !keys.empty();

@@ -78,6 +78,9 @@ struct SerialPort {
 class MachineCore final : public CpuHost {
  public:
   MachineCore();
+  ~MachineCore() override;
+  MachineCore(const MachineCore&) = delete;
+  MachineCore& operator=(const MachineCore&) = delete;
 
   // --- CpuHost ---
   void Interrupt(uint8_t number, bool fault) override;
@@ -152,6 +155,7 @@ class MachineCore final : public CpuHost {
   int HandleToFile(uint16_t handle) const;  // system file index or -1
   int ReleaseHandle(uint16_t handle);
   void CloseFilesOf(uint16_t psp);
+  void CloseAllFiles();
   void FindService(bool first);
 
   // --- BIOS (bios_video.cpp, bios_services.cpp) ---
@@ -176,9 +180,11 @@ class MachineCore final : public CpuHost {
   // Keys: waits for (WaitKey) or looks at (PeekKey) the next key word.
   // WaitKey returns -1 when input is exhausted (the run is then stopped).
   int WaitKey();
+  // The next key of the host's keyboard or input stream, -1 at its end.
+  int HostKey();
   bool PeekKey(uint16_t& word);
   void NoteKeyPoll(bool gotKey);
-  void NoteOutput() { emptyPolls_ = 0; pollStart_ = 0; }
+  void NoteOutput() { pollStart_ = 0; }
 
   // --- Clock ---
   uint32_t CurrentTicks();  // updates the BIOS data area, handles midnight
@@ -223,7 +229,6 @@ class MachineCore final : public CpuHost {
   std::vector<emulator::PortWrite> portWrites;
   std::vector<uint16_t> graphicsText;   // characters written in graphics modes
   std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h
-  uint8_t speakerPort = 0;
   uint16_t toneDivisor = 0;
   bool divisorHighNext = false;
   bool speakerOn = false;
@@ -231,9 +236,8 @@ class MachineCore final : public CpuHost {
   uint32_t startTicks = 0;
   uint32_t dayOffset = 0;    // days passed since the start
   uint64_t hostStartMicros = 0;
-  uint32_t lastTicks = 0;
   uint64_t nextTickAt = 0;
-  uint64_t emptyPolls_ = 0;
+  bool hostCarriageReturn = false;  // the last host byte was a CR (a LF after it is dropped)
   uint64_t pollStart_ = 0;
   uint64_t lastRefreshMicros = 0;
   uint8_t serviceNumber = 0;  // interrupt being serviced, for messages

@@ -63,7 +63,7 @@ void MachineCore::ResetMachine() {
   memory.SetWord(kFirstBlockSegment, 1, 0);
   memory.SetWord(kFirstBlockSegment, 3, static_cast<uint16_t>(kMemoryTop - kFirstBlockSegment - 1));
   // System files: 0 AUX, 1 CON, 2 PRN (the standard handles refer to them).
-  for (OpenFile& file : fileTable) file = OpenFile();
+  CloseAllFiles();
   fileTable[0].kind = OpenFile::Kind::Auxiliary;
   fileTable[1].kind = OpenFile::Kind::Console;
   fileTable[2].kind = OpenFile::Kind::Printer;
@@ -76,7 +76,6 @@ void MachineCore::ResetMachine() {
   serial = serialSettings;
   tones.clear();
   portWrites.clear();
-  speakerPort = 0;
   toneDivisor = 0;
   divisorHighNext = false;
   speakerOn = false;
@@ -101,7 +100,8 @@ void MachineCore::ResetMachine() {
   dayOffset = 0;
   hostStartMicros = HostMicroseconds();
   nextTickAt = kInstructionsPerTick;
-  emptyPolls_ = pollStart_ = 0;
+  pollStart_ = 0;
+  hostCarriageReturn = false;
   CurrentTicks();
 }
 
