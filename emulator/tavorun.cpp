@@ -101,23 +101,32 @@ std::string ToUtf8(const std::string& cp437) {
   return out;
 }
 
-// The live screen: only cells that changed since the last picture are sent.
+// The live screen: only cells that changed since the last picture are sent
+// (the terminal starts cleared in grey on black, attribute 07h).
 struct LiveScreen {
   emulator::DosMachine* machine = nullptr;
   host::Terminal terminal;
-  std::vector<int> shown = std::vector<int>(25 * 80, -1);
+  std::vector<int> shown = std::vector<int>(25 * 80, 0x0720);
+
+  void Begin() {
+    terminal.Begin();
+    terminal.SetAttribute(0x07);
+    terminal.Clear();
+  }
 
   static void Refresh(void* context) { static_cast<LiveScreen*>(context)->Draw(); }
 
   void Draw() {
     int columns = machine->ScreenColumns();
+    int next = -1;  // the cell the terminal's cursor is at after the last character
     for (int row = 0; row < 25; ++row) {
       for (int column = 0; column < 80; ++column) {
         int cell = column < columns ? machine->AttributeAt(row, column) << 8 | machine->CharAt(row, column) : 0x0720;
         int& old = shown[static_cast<size_t>(row * 80 + column)];
         if (old == cell) continue;
         old = cell;
-        terminal.MoveTo(row, column);
+        if (next != row * 80 + column) terminal.MoveTo(row, column);
+        next = column + 1 < 80 ? row * 80 + column + 1 : -1;
         terminal.SetAttribute(static_cast<uint8_t>(cell >> 8));
         terminal.PutChar(static_cast<uint8_t>(cell));
       }
@@ -266,8 +275,7 @@ int main(int argc, char** argv) {
   screen.machine = &machine;
   if (live) {
     host::InstallBreakHandler(130);
-    screen.terminal.Begin();
-    screen.terminal.Clear();
+    screen.Begin();
     machine.SetRefreshHook(&LiveScreen::Refresh, &screen);
   }
   emulator::RunResult result = machine.Run(bound);
