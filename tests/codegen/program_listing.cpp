@@ -36,11 +36,21 @@ std::string WithAddresses(const CompileState& state, std::string_view expected) 
     result += expected.substr(i, open - i);
     std::string name(expected.substr(open + 1, close - open - 1));
     std::string replacement = "{?" + name + "}";
+    // NAME+2 is the high word of a LONG.
+    unsigned offset = 0;
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "+2") == 0) {
+      offset = 2;
+      name.resize(name.size() - 2);
+    }
+    auto hex = [](unsigned value) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "0x%x", value & 0xFFFF);
+      return std::string(buffer);
+    };
+    if (name == "DecimalWork") replacement = hex(state.code.DecimalWork + offset);
     for (const SymbolEntry& entry : state.symbols.entries) {
       if (entry.name == name) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "0x%x", entry.value);
-        replacement = buffer;
+        replacement = hex(entry.value + offset);
         break;
       }
     }

@@ -17,7 +17,8 @@ std::vector<uint8_t> CodeAfterPrologue(const CompileState& state);
 std::string ListingAfterPrologue(const CompileState& state);
 
 // `expected` with every {NAME} replaced by the hex address of symbol NAME
-// ("0x1e4"); an unknown name becomes "{?NAME}" so the comparison fails.
+// ("0x1e4"), {NAME+2} by the address of its high word, {DecimalWork} by that
+// cell's address; an unknown name becomes "{?NAME}" so the comparison fails.
 std::string WithAddresses(const CompileState& state, std::string_view expected);
 
 // Compiles `source` without the end phase (no exit sequence).
