@@ -3,6 +3,8 @@
 // interrupt vectors and the ways a run can stop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/emulator/machine_fixture.h"
 
 namespace emulator_test {
@@ -230,6 +232,26 @@ again:
   EXPECT_EQ(first.instructions, second.instructions);
   EXPECT_GE(first.instructions, 17 * emulator::kInstructionsPerTick);
   EXPECT_LE(first.instructions, 19 * emulator::kInstructionsPerTick);
+}
+
+TEST_F(MachineTest, RealtimeTicksFollowTheHostClock) {
+  machine.SetRealtime(true);
+  auto start = std::chrono::steady_clock::now();
+  emulator::RunResult result = RunProgram(R"(
+  mov ah, 0
+  int 1Ah
+  mov bx, dx
+  add bx, 3
+again:
+  mov ah, 0
+  int 1Ah
+  cmp dx, bx
+  jb again
+  EXIT 0
+)");
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  // At least two whole ticks (about 110 ms) of host time passed.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
 TEST_F(MachineTest, BiosDataAreaTickCountFollowsTheClock) {

@@ -32,11 +32,11 @@ class TavorunTest : public MachineTest {
  protected:
   // Runs tavorun with `arguments` in the root directory, standard input
   // from /dev/null, standard output and error to files.
-  Output Tavorun(std::vector<std::string> arguments) {
+  Output Tavorun(std::vector<std::string> arguments, const std::string& input = "/dev/null") {
     std::string outPath = root + "-out", errPath = root + "-err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> argv = {TAVORUN_PATH, "--root", root};
@@ -157,6 +157,29 @@ TEST_F(TavorunTest, KeysFromStandardInputEndAtItsEnd) {
   WriteProgram("PROG.COM", "mov dx,b\nDOS 0Ah\nEXIT 0\nb db 5,0,0,0,0,0,0,0");
   Output output = Tavorun({"PROG.COM"});
   EXPECT_EQ(output.status, 245) << output.err;
+}
+
+TEST_F(TavorunTest, StandardInputLinesAreEnterTerminated) {
+  // CR LF and LF line ends are each one Enter.
+  WriteFile("input.txt", "ab\r\ncde\n");
+  WriteProgram("PROG.COM", R"(
+  mov dx, one
+  DOS 0Ah
+  mov dx, two
+  DOS 0Ah
+  mov al, [one+1]
+  mov bl, [two+1]
+  mov cl, 4
+  shl al, cl
+  or al, bl
+  EXIT_AX
+one db 10, 0
+  times 12 db 0
+two db 10, 0
+  times 12 db 0
+)");
+  Output output = Tavorun({"PROG.COM"}, root + "/input.txt");
+  EXPECT_EQ(output.status, 0x23) << output.err;
 }
 
 }  // namespace
