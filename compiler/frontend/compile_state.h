@@ -16,6 +16,7 @@
 #include "compiler/frontend/line_tokens.h"
 #include "compiler/frontend/source_reader.h"
 #include "compiler/frontend/symbol_table.h"
+#include "compiler/statements/control_flow.h"
 
 namespace tavoc {
 
@@ -37,6 +38,7 @@ struct CompileState {
   DataSegment data;
   CodeBuffer code;
   DiagnosticsState diagnostics;
+  ControlFlowState control;  // FOR/NEXT table, IF and WHILE nesting stacks
 
   // The source being compiled and its name as found on the host; output
   // names are derived from it (demo.tav -> demo.com).
