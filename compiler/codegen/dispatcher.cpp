@@ -6,6 +6,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/frontend/token_codes.h"
+#include "compiler/statements/control_flow.h"
 #include "compiler/statements/statements.h"
 
 namespace tavoc {
@@ -14,9 +15,9 @@ namespace {
 
 using Generator = void (*)(CompileState&);
 
-// The generators of WHILE, SUB and CALL come with the block structures and
-// subprograms; until then their lines produce no code.
-constexpr Generator kGenerateWhile = nullptr;
+// The generators of SUB and CALL come with the subprograms; until then
+// their lines produce no code.
+constexpr Generator kGenerateWhile = GenerateWhile;
 constexpr Generator kGenerateSub = nullptr;
 constexpr Generator kGenerateCall = nullptr;
 
@@ -102,6 +103,17 @@ constexpr Route kRoutes[] = {
     {kKeywordPrint, GeneratePrint},
     {kKeywordPut, NoStatement},
     {kKeywordSub, RouteSub},
+    // Control flow
+    {kKeywordElse, GenerateElse},
+    {kKeywordEnd, GenerateEnd},
+    {kKeywordEndif, GenerateEndif},
+    {kKeywordGosub, GenerateGosub},
+    {kKeywordGoto, GenerateGoto},
+    {kKeywordNext, GenerateNext},
+    {kKeywordReturn, GenerateReturn},
+    {kKeywordThen, GenerateThen},
+    {kKeywordTo, GenerateTo},
+    {kKeywordWend, GenerateWend},
 };
 
 // The generator of every key code 0 to 108 (0: a line without a KeyToken).
