@@ -8,6 +8,7 @@
 #include "compiler/frontend/scanner.h"
 #include "compiler/output/image_writers.h"
 #include "compiler/runtime/runtime.h"
+#include "compiler/statements/control_flow.h"
 
 namespace tavoc {
 
@@ -37,6 +38,7 @@ void CompileAllLines(CompileState& state) {
 void FinishCompile(CompileState& state) {
   ResolveReferences(state);
   if (state.options.OutputKind == kOutputCom) AssembleComImage(state);
+  ReportOpenStructures(state);
   AppendExitSequence(state);
   if (state.options.OutputKind > kOutputCom) AppendRoutinesToCode(state);
 }
