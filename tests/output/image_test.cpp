@@ -48,10 +48,14 @@ TEST(ComImage, ExitSequenceUnlessTheLastLineIsEnd) {
   const Case cases[] = {{"A = 1\n", true}, {"END\n", false}, {"END\nREM done\n", true}, {"END\n\n", true}};
   for (const Case& test : cases) {
     auto result = testing::CompileForTest(test.source);
-    const std::vector<uint8_t>& image = result.state->code.ComImage;
-    ASSERT_GE(image.size(), 5u);
-    std::vector<uint8_t> tail(image.end() - 5, image.end());
-    EXPECT_EQ(tail == std::vector<uint8_t>({0xB8, 0x00, 0x4C, 0xCD, 0x21}), test.exitSequence) << test.source;
+    const CompileState& state = *result.state;
+    const std::vector<uint8_t>& image = state.code.ComImage;
+    size_t withoutExit = state.data.DataTop - 0x100u + state.code.CodeCounter - 1u;
+    ASSERT_EQ(image.size(), withoutExit + (test.exitSequence ? 5 : 0)) << test.source;
+    if (test.exitSequence) {
+      std::vector<uint8_t> tail(image.end() - 5, image.end());
+      EXPECT_EQ(tail, std::vector<uint8_t>({0xB8, 0x00, 0x4C, 0xCD, 0x21})) << test.source;
+    }
   }
 }
 
