@@ -6,6 +6,7 @@
 
 #include "compiler/codegen/emitter.h"
 #include "compiler/frontend/compile_state.h"
+#include "compiler/runtime/decimal_routines.h"
 #include "compiler/runtime/runtime.h"
 
 namespace tavoc {
@@ -14,11 +15,6 @@ namespace {
 
 // Which option makes a routine part of the program.
 enum class Needs : uint8_t { Always, ExtendedMath, DecimalMath };
-
-// The decimal routines are not built yet: each slot holds a lone ret, so a
-// call reaches a routine that returns at once instead of running into
-// whatever follows.
-void EmitDecimalPlaceholder(CompileState& state) { Emit(state, Op("ret")); }
 
 struct RoutineEntry {
   uint16_t slot;
@@ -35,21 +31,21 @@ constexpr std::array<RoutineEntry, 22> kRoutines = {{
     {kSlotLongDivide, Needs::ExtendedMath, EmitLongDivide},
     {kSlotLongToText, Needs::ExtendedMath, EmitLongToText},
     {kSlotTextToLong, Needs::ExtendedMath, EmitTextToLong},
-    {kSlotDecimalAdd, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalSubtract, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotWideMultiply, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotWideDivide, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotWideToText, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotTextToWide, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalNegate, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalMultiply, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalDivide, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotWideCall64, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalToText, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotTextToDecimal, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotWideCall80, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotDecimalToInt, Needs::DecimalMath, EmitDecimalPlaceholder},
-    {kSlotIntToDecimal, Needs::DecimalMath, EmitDecimalPlaceholder},
+    {kSlotDecimalAdd, Needs::DecimalMath, EmitDecimalAdd},
+    {kSlotDecimalSubtract, Needs::DecimalMath, EmitDecimalSubtract},
+    {kSlotWideMultiply, Needs::DecimalMath, EmitWideMultiply},
+    {kSlotWideDivide, Needs::DecimalMath, EmitWideDivide},
+    {kSlotWideToText, Needs::DecimalMath, EmitWideToText},
+    {kSlotTextToWide, Needs::DecimalMath, EmitTextToWide},
+    {kSlotDecimalNegate, Needs::DecimalMath, EmitDecimalNegate},
+    {kSlotDecimalMultiply, Needs::DecimalMath, EmitDecimalMultiply},
+    {kSlotDecimalDivide, Needs::DecimalMath, EmitDecimalDivide},
+    {kSlotWideCall64, Needs::DecimalMath, EmitWideCall64},
+    {kSlotDecimalToText, Needs::DecimalMath, EmitDecimalToText},
+    {kSlotTextToDecimal, Needs::DecimalMath, EmitTextToDecimal},
+    {kSlotWideCall80, Needs::DecimalMath, EmitWideCall80},
+    {kSlotDecimalToInt, Needs::DecimalMath, EmitDecimalToInt},
+    {kSlotIntToDecimal, Needs::DecimalMath, EmitIntToDecimal},
 }};
 
 // The cells of the E-option slots exist in every program (they then hold
