@@ -1,0 +1,152 @@
+// Behaviour of compiled programs: every NN_name.tav in this folder is
+// compiled as a COM and as an EXE program and run in the emulated PC; both
+// must show the screen in NN_name.expect (and send the text of
+// NN_name.printer, when present, to the printer).
+//
+// Lines of the source may say more about the run:
+//   REM OPTIONS: E DEC    compile options (E, DEC)
+//   REM ATTRIBUTE r c v   the screen attribute at row r, column c is v (hex)
+//   REM CURSOR r c        the cursor ends at row r, column c
+// With TAVO_UPDATE_EXPECTATIONS=1 the .expect and .printer files are
+// rewritten from the COM run, for review after a deliberate change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/compile_state.h"
+#include "compiler/output/image_writers.h"
+#include "emulator/dos_machine.h"
+#include "tests/support/compile_for_test.h"
+
+namespace tavoc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct ProgramRun {
+  std::string screen, printer, stop;
+  bool exited = false;
+  int cursorRow = 0, cursorColumn = 0;
+  std::vector<uint8_t> attributes;  // row-major, 25 x 80
+};
+
+ProgramRun CompileAndRun(const std::string& source, CompileOptions options) {
+  ProgramRun run;
+  auto compiled = testing::CompileForTest(source, options);
+  if (compiled.terminated || compiled.state->ErrorCount != 0) {
+    for (const std::string& message : compiled.Messages()) run.stop += message + "\n";
+    return run;
+  }
+  const CompileState& state = *compiled.state;
+  std::vector<uint8_t> image = options.OutputKind == kOutputCom ? state.code.ComImage : BuildExeImage(state);
+  emulator::DosMachine machine;
+  std::string error;
+  if (!machine.LoadImage(image, options.OutputKind == kOutputCom ? "PROG.COM" : "PROG.EXE", "", &error)) {
+    run.stop = error;
+    return run;
+  }
+  emulator::RunResult result = machine.Run(50'000'000);
+  run.exited = result.reason == emulator::StopReason::Exited;
+  run.stop = std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  run.screen = machine.ScreenText() + "\n";
+  run.printer = machine.PrinterOutput();
+  run.cursorRow = machine.CursorRow();
+  run.cursorColumn = machine.CursorColumn();
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) run.attributes.push_back(machine.AttributeAt(row, column));
+  }
+  return run;
+}
+
+CompileOptions OptionsOf(const std::string& source) {
+  CompileOptions options = testing::TestOptions();
+  std::istringstream lines(source);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
+    std::istringstream words(line.substr(12));
+    std::string word;
+    while (words >> word) {
+      if (word == "E") options.ExtendedMath = 1;
+      if (word == "DEC") options.DecimalMath = 1;
+    }
+  }
+  return options;
+}
+
+void CheckRemarks(const std::string& source, const ProgramRun& run, const std::string& name) {
+  std::istringstream lines(source);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string rem, kind;
+    words >> rem >> kind;
+    if (kind == "ATTRIBUTE") {
+      int row = 0, column = 0;
+      std::string value;
+      words >> row >> column >> value;
+      EXPECT_EQ(run.attributes.at(static_cast<size_t>(row * 80 + column)), std::stoi(value, nullptr, 16))
+          << name << ": attribute at " << row << "," << column;
+    } else if (kind == "CURSOR") {
+      int row = 0, column = 0;
+      words >> row >> column;
+      EXPECT_EQ(run.cursorRow, row) << name;
+      EXPECT_EQ(run.cursorColumn, column) << name;
+    }
+  }
+}
+
+std::vector<fs::path> Programs() {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(TAVO_PROGRAMS_DIR)) {
+    if (entry.path().extension() == ".tav") found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(CompiledPrograms, ComAndExeShowTheExpectedScreen) {
+  bool update = std::getenv("TAVO_UPDATE_EXPECTATIONS") != nullptr;
+  std::vector<fs::path> programs = Programs();
+  ASSERT_FALSE(programs.empty());
+  for (const fs::path& path : programs) {
+    std::string name = path.filename().string();
+    std::string source = ReadFile(path);
+    CompileOptions options = OptionsOf(source);
+    fs::path expectPath = fs::path(path).replace_extension(".expect");
+    fs::path printerPath = fs::path(path).replace_extension(".printer");
+
+    ProgramRun com = CompileAndRun(source, options);
+    ASSERT_TRUE(com.exited) << name << " (COM): " << com.stop;
+    if (update) {
+      std::ofstream(expectPath, std::ios::binary) << com.screen;
+      if (!com.printer.empty()) std::ofstream(printerPath, std::ios::binary) << com.printer;
+    }
+    EXPECT_EQ(com.screen, ReadFile(expectPath)) << name << " (COM)";
+    if (fs::exists(printerPath)) EXPECT_EQ(com.printer, ReadFile(printerPath)) << name << " (COM)";
+    CheckRemarks(source, com, name + " (COM)");
+
+    options.OutputKind = kOutputExe;
+    ProgramRun exe = CompileAndRun(source, options);
+    ASSERT_TRUE(exe.exited) << name << " (EXE): " << exe.stop;
+    EXPECT_EQ(exe.screen, com.screen) << name << " (EXE)";
+    EXPECT_EQ(exe.printer, com.printer) << name << " (EXE)";
+    EXPECT_EQ(exe.attributes, com.attributes) << name << " (EXE)";
+  }
+}
+
+}  // namespace
+}  // namespace tavoc
