@@ -114,6 +114,7 @@ constexpr Route kRoutes[] = {
     {kKeywordThen, GenerateThen},
     {kKeywordTo, GenerateTo},
     {kKeywordWend, GenerateWend},
+    {kKeywordWhile, GenerateWhile},
 };
 
 // The generator of every key code 0 to 108 (0: a line without a KeyToken).
