@@ -87,7 +87,7 @@ TEST_F(TavocProgram, ArgumentCountOutsideTwoToFourteenPrintsTheUsage) {
   fourteen.pop_back();  // the name and twelve options
   ProgramRun fits = Tavoc(fourteen);
   EXPECT_EQ(fits.exitCode, 0);
-  EXPECT_EQ(fits.output, "");
+  EXPECT_EQ(fits.output, "Created:  PROG.COM\n");
 }
 
 TEST_F(TavocProgram, ExitCodesOfOptionAndFileErrors) {
@@ -105,7 +105,7 @@ TEST_F(TavocProgram, ExitCodesOfOptionAndFileErrors) {
       {{longName}, 2, longName + "\n      ** E002 ** File Name specified is too long\n\n"},
       {{longName.substr(1)}, 0, "      ** E003 ** Error Opening File: " + longName.substr(1) + ".TAV\n\n"},
       {{"NONE", "C"}, 0, "      ** E003 ** Error Opening File: NONE.TAV\n\n"},
-      {{"PROG", "C", "STK=17", "b/exe"}, 0, ""},
+      {{"PROG", "C", "STK=17", "b/exe"}, 0, "Created:  PROG.EXE\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Tavoc(c.arguments);
@@ -145,12 +145,12 @@ TEST_F(TavocProgram, ProjectFileSetsOptionsAndNamesTheSource) {
   Write("PROG.PRJ", "4\nSRC=1\n");
   ProgramRun listed = Tavoc({"PROG.PRJ", "C"});
   EXPECT_EQ(listed.exitCode, 0);
-  EXPECT_EQ(listed.output, "00001 L1:\n      ** End of source file\n");
+  EXPECT_EQ(listed.output, "00001 L1:\n      ** End of source file\nCreated:  PROG.COM\n");
 
   Write("PROG.PRJ", "3\nSRC=1\n");
   ProgramRun ignored = Tavoc({"prog.prj", "C"});
   EXPECT_EQ(ignored.exitCode, 0);
-  EXPECT_EQ(ignored.output, "");
+  EXPECT_EQ(ignored.output, "Created:  PROG.COM\n");
 
   // Command-line options come after the project file and overwrite it.
   Write("PROG.PRJ", "4\nBLD=1\n");
