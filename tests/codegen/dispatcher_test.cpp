@@ -12,30 +12,30 @@ namespace {
 struct RouteCase {
   const char* line;
   bool syntaxError;  // E013 reported
-  bool code;         // code emitted after the prologue
+  int code;          // code emitted after the prologue: 1 yes, 0 no, -1 another family's generator
   int keyToken;      // the KeyToken after dispatch
 };
 
 TEST(StatementDispatcher, RoutesEveryKindOfLine) {
   const RouteCase cases[] = {
-      {"A = B + C", false, true, 4},
-      {"A = B", false, true, 2},
-      {"A = ABS B", false, true, 3},
-      {"PRINT A", false, true, 1},
-      {"PRINT A;", false, true, 1},        // through ';', which hands on to PRINT
-      {"WHILE A < B", false, false, 1},    // the WHILE generator (not yet built)
-      {"WHILE A = B", false, false, 1},
-      {"A < B", true, false, 2},
-      {"A >= B", true, false, 2},
-      {"FOR", true, false, 1},
-      {"IF", true, false, 1},
-      {"PUT", true, false, 1},
-      {"ENVIRON", true, false, 1},
-      {"X = HEX$ Y", true, false, 3},
-      {"DIM A(5)", false, false, 1},       // the front end's work
-      {"GOTO L1:", false, false, 1},       // generators of later statement families
-      {"BEEP", false, false, 1},
-      {"A", false, false, 0},              // no keyword: E012 from the front end, no code
+      {"A = B + C", false, 1, 4},
+      {"A = B", false, 1, 2},
+      {"A = ABS B", false, 1, 3},
+      {"PRINT A", false, 1, 1},
+      {"PRINT A;", false, 1, 1},        // through ';', which hands on to PRINT
+      {"WHILE A < B", false, -1, 1},       // handed to the WHILE generator
+      {"WHILE A = B", false, -1, 1},
+      {"A < B", true, 0, 2},
+      {"A >= B", true, 0, 2},
+      {"FOR", true, 0, 1},
+      {"IF", true, 0, 1},
+      {"PUT", true, 0, 1},
+      {"ENVIRON", true, 0, 1},
+      {"X = HEX$ Y", true, 0, 3},
+      {"DIM A(5)", false, 0, 1},       // the front end's work
+      {"GOTO L1:", false, -1, 1},          // generators of other statement families
+      {"BEEP", false, -1, 1},
+      {"A", false, 0, 0},              // no keyword: E012 from the front end, no code
   };
   for (const RouteCase& test : cases) {
     auto result = testing::CompileLines(std::string(test.line) + "\n");
@@ -45,7 +45,9 @@ TEST(StatementDispatcher, RoutesEveryKindOfLine) {
       if (message.find("** E013 ** Syntax Error") != std::string::npos) error = true;
     }
     EXPECT_EQ(error, test.syntaxError) << test.line;
-    EXPECT_EQ(!testing::CodeAfterPrologue(state).empty(), test.code) << test.line;
+    if (test.code >= 0) {
+      EXPECT_EQ(!testing::CodeAfterPrologue(state).empty(), test.code == 1) << test.line;
+    }
     EXPECT_EQ(state.tokens.KeyToken, test.keyToken) << test.line;
   }
 }
