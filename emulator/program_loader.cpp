@@ -145,7 +145,10 @@ uint16_t MachineCore::LoadProcess(const std::vector<uint8_t>& image, const std::
                           &header.ip, &header.cs, &header.relocationOffset};
     for (size_t i = 0; i < 12; ++i) *fields[i] = FileWord(image, 2 + i * 2);
     size_t fileSize = static_cast<size_t>(header.pages) * 512;
-    if (header.lastPageBytes != 0 && header.pages > 0) fileSize -= 512 - (header.lastPageBytes & 511);
+    // Bytes used in the last page: 0 (or 512, as some linkers write it) means
+    // the whole page; larger values are treated as a whole page too.
+    if (header.lastPageBytes != 0 && header.lastPageBytes < 512 && header.pages > 0)
+      fileSize -= 512 - header.lastPageBytes;
     imageStart = static_cast<size_t>(header.headerParagraphs) * 16;
     if (fileSize > image.size()) fileSize = image.size();
     if (imageStart > fileSize) return kErrorInvalidFormat;

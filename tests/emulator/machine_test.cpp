@@ -188,6 +188,46 @@ TEST_F(MachineTest, ExeLoadsWithRelocationAndStack) {
   EXPECT_EQ(machine.DataSegment(), machine.ProgramSegment() + 0x10 + 2);  // after 32 bytes of code
 }
 
+// An EXE of exactly two pages whose header gives 512 bytes in the last page
+// (a full page, as the compiler writes it); its message lies in that page.
+const char kFullLastPageExe[] = R"(
+  cpu 8086
+header:
+  db 'MZ'
+  dw 512, 2               ; a full last page
+  dw 0, 2                 ; no relocation, header of 2 paragraphs
+  dw 10h, 0FFFFh
+  dw 0, 100h              ; SS, SP
+  dw 0, 0, 0              ; checksum, IP, CS
+  dw 0, 0
+  times 32 - ($ - header) db 0
+image:
+  mov ax, cs
+  add ax, (data_start - image) / 16
+  mov ds, ax
+  mov dx, 0
+  mov ah, 9
+  int 21h
+  mov ax, 4C00h
+  int 21h
+  times 1024 - 16 - ($ - header) db 0
+data_start:
+  db 'last page$'
+  times 1024 - ($ - header) db 0
+)";
+
+TEST_F(MachineTest, ExeWithAFullLastPageLoadsThatPage) {
+  std::vector<uint8_t> binary;
+  std::string messages;
+  ASSERT_TRUE(Assemble(kFullLastPageExe, binary, messages)) << messages;
+  ASSERT_EQ(binary.size(), 1024u);
+  std::string error;
+  ASSERT_TRUE(machine.LoadImage(binary, "PROG.EXE", "", &error)) << error;
+  emulator::RunResult result = machine.Run(1'000'000);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(machine.ScreenText(), "last page");
+}
+
 TEST_F(MachineTest, TruncatedExeHeaderIsRejected) {
   std::string error;
   EXPECT_FALSE(machine.LoadImage({'M', 'Z', 0, 0}, "BAD.EXE", "", &error));
