@@ -1,0 +1,214 @@
+// Compile-time errors of the control structures: malformed lines, the FOR
+// table and nesting limits, and what is left open at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/compile_state.h"
+#include "tests/support/compile_for_test.h"
+
+namespace tavoc {
+namespace {
+
+CompileOptions Options(bool extended = false, bool decimal = false) {
+  CompileOptions options = testing::TestOptions();
+  options.ExtendedMath = extended || decimal;
+  options.DecimalMath = decimal;
+  return options;
+}
+
+// The messages that carry an error number, in order.
+std::vector<std::string> ErrorLines(const testing::TestCompile& result) {
+  std::vector<std::string> lines;
+  for (const std::string& line : result.Messages()) {
+    if (line.find("** E") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+struct ErrorCase {
+  const char* source;
+  std::vector<std::string> expected;  // the numbered error messages
+  bool decimal = false;
+};
+
+const std::string kSyntax = "      ** E013 ** Syntax Error";
+
+// Each line is 1-based; messages carry the line number as five digits.
+std::string At(int line, const std::string& text) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%.5d ", line);
+  return prefix + text;
+}
+
+const ErrorCase kErrorCases[] = {
+    // Malformed jumps and END.
+    {"GOSUB L1: X\nL1:\n", {At(1, kSyntax)}},
+    {"GOTO\n", {At(1, kSyntax)}},
+    {"GOTO X\n", {At(1, kSyntax)}},
+    {"END 1 2\n", {At(1, kSyntax)}},
+    {"END \"A\"\n", {At(1, kSyntax)}},
+    {"RETURN X\n", {At(1, kSyntax)}},
+    {"GOTO L2:\n", {At(1, "      ** E014 ** Undefined Symbol:  L2:")}},
+    // NEXT.
+    {"NEXT I J\n", {At(1, kSyntax)}},
+    {"NEXT 5\n", {At(1, kSyntax)}},
+    {"NEXT I\n", {At(1, "      ** E020 ** NEXT without FOR")}},
+    {"FOR I = 1 TO 3\nNEXT I\nNEXT I\n", {At(3, "      ** E020 ** NEXT without FOR")}},
+    // FOR shapes and types.
+    {"FOR I = 1 TO 10 STEP 2\n", {At(1, kSyntax)}},
+    {"FOR I& = 1 TO 10\n", {At(1, kSyntax)}, true},
+    {"FOR I = 1 TO 10&\n", {At(1, kSyntax)}, true},
+    {"FOR X@ = 1 TO 10\n", {At(1, kSyntax)}, true},
+    {"FOR I$ = 1 TO 10\n", {At(1, kSyntax)}},
+    {"FOR 5 = 1 TO 10\n", {At(1, kSyntax)}},
+    {"FOR I = \"A\" TO 10\n", {At(1, kSyntax)}},
+    {"FOR I = 1 TO 10\nFOR I = 2 TO 10\nNEXT I\n",
+     {At(2, "      ** E018 ** Second 'FOR' defined for variable with no intervening 'NEXT'")}},
+    // Open loops name their label, # and the FOR's line number.
+    {"FOR I = 1 TO 2\nFOR J = 1 TO 2\nZ = 1\nFOR K = 1 TO 2\n",
+     {At(4, "      ** E021 ** FOR without NEXT at Source Line: #1"),
+      At(4, "      ** E021 ** FOR without NEXT at Source Line: #2"),
+      At(4, "      ** E021 ** FOR without NEXT at Source Line: #4")}},
+    // IF shapes and operand combinations.
+    {"IF A THEN\n", {At(1, kSyntax)}},
+    {"IF A < B THEN 5\n", {At(1, kSyntax)}},
+    {"IF 5 < B THEN L1:\nL1:\n", {At(1, kSyntax)}},
+    {"IF A$ < B THEN L1:\nL1:\n", {At(1, kSyntax)}},
+    {"IF A < B$ THEN\n", {At(1, kSyntax)}},
+    {"IF A < B THEN L1: ELSE\nL1:\n", {At(1, kSyntax)}},
+    {"IF A < B THEN L1: X L2:\nL1:\nL2:\n", {At(1, kSyntax)}},
+    {"ELSE L1:\nL1:\n", {At(1, kSyntax)}},
+    {"ENDIF X\n", {At(1, kSyntax)}},
+    {"WHILE A\n", {At(1, kSyntax)}},
+    {"WHILE A$ < 5\n", {At(1, kSyntax)}},
+    {"WEND X\n", {At(1, kSyntax)}},
+    {"A < B\n", {At(1, kSyntax)}},
+    // Block structure errors: no echo, the numbered message.
+    {"ELSE\n", {At(1, "      ** E038 ** ELSE Statement Without Preceding IF Statement")}},
+    {"IF A < B THEN\nELSE\nELSE\nENDIF\n",
+     {At(3, "      ** E038 ** ELSE Statement Without Preceding IF Statement")}},
+    {"ENDIF\n", {At(1, "      ** E039 ** ENDIF Statement Without Preceding IF Statement")}},
+    {"IF A < B THEN\nIF A > B THEN\n",
+     {At(2, "      ** E040 ** Block IF Statement Without Matching ENDIF Statement"),
+      At(2, "      ** E040 ** Block IF Statement Without Matching ENDIF Statement")}},
+    {"WEND\n", {At(1, "      ** E042 ** WEND Statement Without Preceding WHILE Statement")}},
+    {"WHILE A < B\n", {At(1, "      ** E043 ** WHILE Statement Without Matching WEND Statement")}},
+    // The end checks in their order: FOR, then IF, then WHILE.
+    {"WHILE A < B\nIF A < B THEN\nFOR I = 1 TO 2\n",
+     {At(3, "      ** E021 ** FOR without NEXT at Source Line: #3"),
+      At(3, "      ** E040 ** Block IF Statement Without Matching ENDIF Statement"),
+      At(3, "      ** E043 ** WHILE Statement Without Matching WEND Statement")}},
+};
+
+TEST(ControlErrors, MessagesForEachFault) {
+  for (const ErrorCase& test : kErrorCases) {
+    auto result = testing::CompileForTest(test.source, Options(true, test.decimal));
+    ASSERT_FALSE(result.terminated) << test.source;
+    EXPECT_EQ(ErrorLines(result), test.expected) << test.source;
+    EXPECT_EQ(result.state->ErrorCount, test.expected.size()) << test.source;
+  }
+}
+
+// Rejected lines and a NEXT without FOR emit no code.
+TEST(ControlErrors, RejectedLinesEmitNothing) {
+  const char* sources[] = {"NEXT I\n", "GOTO\n", "FOR I = 1 TO 10 STEP 2\n", "IF A THEN\n",
+                           "WEND\n", "ENDIF\n", "ELSE\n", "END 1 2\n"};
+  for (const char* source : sources) {
+    auto empty = testing::CompileForTest("", testing::LinesOnly());
+    auto result = testing::CompileForTest(source, testing::LinesOnly());
+    EXPECT_EQ(result.state->code.CodeCounter, empty.state->code.CodeCounter) << source;
+  }
+}
+
+// E018 still assigns the start value: the second FOR line emits its
+// initialisation but opens no loop.
+TEST(ControlErrors, SecondForStillAssignsTheVariable) {
+  auto once = testing::CompileForTest("FOR I = 1 TO 10\n", testing::LinesOnly());
+  auto twice = testing::CompileForTest("FOR I = 1 TO 10\nFOR I = 2 TO 10\n", testing::LinesOnly());
+  EXPECT_EQ(twice.state->code.CodeCounter - once.state->code.CodeCounter, 6);
+  EXPECT_EQ(twice.state->control.forNext.entries[1].variable, 0);
+}
+
+// 25 levels of each kind compile; the 26th is reported, and nothing more.
+TEST(ControlErrors, NestingLimitsAtTwentyFiveLevels) {
+  struct Limit {
+    const char* open;
+    const char* close;
+    const char* message;
+  };
+  const Limit limits[] = {
+      {"IF A < B THEN\n", "ENDIF\n", "      ** E037 ** IF Statements Nested Deeper Than 25 Levels"},
+      {"WHILE A < B\n", "WEND\n", "      ** E041 ** WHILE Statements Nested Deeper Than 25 Levels"},
+  };
+  for (const Limit& limit : limits) {
+    auto deepest = testing::CompileForTest(Repeat(limit.open, 25) + Repeat(limit.close, 25));
+    EXPECT_EQ(deepest.state->ErrorCount, 0) << limit.open;
+    EXPECT_EQ(ErrorLines(deepest), std::vector<std::string>{}) << limit.open;
+
+    // The 26th level is not pushed, so one closing line is left over... or,
+    // with 25 closing lines, every level is closed.
+    auto tooDeep = testing::CompileForTest(Repeat(limit.open, 26) + Repeat(limit.close, 25));
+    EXPECT_EQ(ErrorLines(tooDeep), std::vector<std::string>{At(26, limit.message)}) << limit.open;
+  }
+}
+
+// FOR loops: 25 open loops compile; the 26th ends the compile with E019.
+TEST(ControlErrors, TwentySixthOpenLoopEndsTheCompile) {
+  std::string source;
+  for (int i = 1; i <= 25; ++i) source += "FOR I" + std::to_string(i) + " = 1 TO 2\n";
+  std::string closing;
+  for (int i = 25; i >= 1; --i) closing += "NEXT I" + std::to_string(i) + "\n";
+  auto full = testing::CompileForTest(source + closing);
+  EXPECT_FALSE(full.terminated);
+  EXPECT_EQ(full.state->ErrorCount, 0);
+
+  auto over = testing::CompileForTest(source + "FOR J = 1 TO 2\nZ = 1\n");
+  EXPECT_TRUE(over.terminated);
+  EXPECT_EQ(over.exitCode, 19);
+  EXPECT_EQ(ErrorLines(over), std::vector<std::string>{At(26, "      ** E019 ** For/Next Table Space Exhausted")});
+  // A variable already open in a full table is E018, not E019.
+  auto again = testing::CompileForTest(source + "FOR I7 = 1 TO 2\n", testing::LinesOnly());
+  EXPECT_FALSE(again.terminated);
+  EXPECT_EQ(again.state->ErrorCount, 1);
+}
+
+// The FOR/NEXT table stays packed: removing an entry moves the later ones down.
+TEST(ControlErrors, ForNextTableStaysPacked) {
+  ForNextTable table;
+  table.Add(10, 1, 100);
+  table.Add(11, 2, 101);
+  table.Add(12, 3, 102);
+  EXPECT_EQ(table.Find(2).result, ForNextTable::Search::Found);
+  EXPECT_EQ(table.Find(2).index, 1);
+  table.Remove(0);
+  EXPECT_EQ(table.entries[0].variable, 2);
+  EXPECT_EQ(table.entries[1].variable, 3);
+  EXPECT_EQ(table.entries[2].variable, 0);
+  EXPECT_EQ(table.Find(1).result, ForNextTable::Search::NotFound);
+  for (uint16_t v = 10; v < 33; ++v) table.Add(v, v, v);
+  EXPECT_EQ(table.Find(99).result, ForNextTable::Search::Full);
+  table.Remove(ForNextTable::kEntries - 1);
+  EXPECT_EQ(table.entries[ForNextTable::kEntries - 1].variable, 0);
+  EXPECT_EQ(table.Find(99).result, ForNextTable::Search::NotFound);
+}
+
+// The echo: E013, E018, E020 and E021 echo the line; the block errors do not.
+TEST(ControlErrors, EchoOfTheSourceLine) {
+  auto syntax = testing::CompileForTest("NEXT I\n");
+  ASSERT_GE(syntax.Messages().size(), 2u);
+  EXPECT_EQ(syntax.Messages()[0], "00001 NEXT I");
+  auto block = testing::CompileForTest("WEND\n");
+  ASSERT_FALSE(block.Messages().empty());
+  EXPECT_EQ(block.Messages()[0], At(1, "      ** E042 ** WEND Statement Without Preceding WHILE Statement"));
+}
+
+}  // namespace
+}  // namespace tavoc

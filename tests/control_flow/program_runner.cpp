@@ -1,0 +1,70 @@
+#include "tests/control_flow/program_runner.h"
+
+#include <sstream>
+
+#include "compiler/frontend/compile_state.h"
+#include "compiler/output/image_writers.h"
+#include "compiler/runtime/runtime.h"
+#include "emulator/dos_machine.h"
+#include "tests/support/compile_for_test.h"
+
+namespace tavoc::testing {
+
+namespace {
+// Far more than any test program needs; an endless loop stops here.
+constexpr uint64_t kInstructionBound = 50'000'000;
+}  // namespace
+
+std::vector<std::string> ProgramRun::Words() const {
+  std::vector<std::string> words;
+  std::string text = output;
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  std::istringstream stream(text);
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+ProgramRun CompileAndRun(std::string_view source, const CompileOptions& options, Build build) {
+  ProgramRun run;
+  CompileOptions chosen = options;
+  chosen.OutputKind = build == Build::Exe ? kOutputExe : kOutputCom;
+  TestCompile compiled = CompileForTest(source, chosen);
+  for (const std::string& line : compiled.Messages()) run.messages += line;
+  if (compiled.terminated || compiled.state->ErrorCount != 0) return run;
+  run.compiled = true;
+
+  std::vector<uint8_t> image =
+      build == Build::Exe ? BuildExeImage(*compiled.state) : compiled.state->code.ComImage;
+  emulator::DosMachine machine;
+  std::string error;
+  if (!machine.LoadImage(image, build == Build::Exe ? "TEST.EXE" : "TEST.COM", "", &error)) {
+    run.stop = "not loaded: " + error;
+    return run;
+  }
+  emulator::RunResult result = machine.Run(kInstructionBound);
+  run.exited = result.reason == emulator::StopReason::Exited;
+  run.exitCode = result.exitCode;
+  run.stop = run.exited ? "" : std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  run.output = machine.Transcript();
+  return run;
+}
+
+bool DecimalRoutinesPresent() {
+  CompileOptions options = TestOptions();
+  options.ExtendedMath = options.DecimalMath = 1;
+  TestCompile compiled = CompileForTest("", options);
+  const DataSegment& data = compiled.state->data;
+  // Every routine the control structures call must have its cell filled.
+  for (uint16_t slot : {kSlotDecimalAdd, kSlotDecimalToInt, kSlotIntToDecimal, kSlotDecimalToText}) {
+    uint16_t cell = RoutineCell(slot);
+    uint16_t address = static_cast<uint16_t>(data.DataBuffer[cell - kDataStart] |
+                                             data.DataBuffer[cell - kDataStart + 1] << 8);
+    if (address == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace tavoc::testing
