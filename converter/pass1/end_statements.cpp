@@ -19,4 +19,10 @@ void WriteComment(const Pass1Value& remark) {
     WriteFormat("%s\n", remark.text);
 }
 
+bool WriteTrailingComment(const Pass1Value& remark) {
+  if (remark.text[0] != '\'') return false;
+  WriteComment(remark);
+  return true;
+}
+
 }  // namespace pass1

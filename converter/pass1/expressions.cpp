@@ -1,5 +1,7 @@
 #include "converter/pass1/expressions.h"
 
+#include <cctype>
+
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -50,6 +52,16 @@ void WriteConditionalAssignment(const char* result, const char* whenTrue, const 
   WriteText("ENDIF\n");
 }
 
+// A constant as scanned (5, 2.5, .5, &H10, &O7; a "-" belongs to the
+// number) is above 0 when it has no sign and a digit other than 0.
+bool IsPositiveConstant(const char* text) {
+  if (text[0] == '-') return false;
+  const char* digits = text[0] == '&' && text[1] != '\0' ? text + 2 : text;
+  for (const char* c = digits; *c != '\0'; ++c)
+    if (std::isxdigit(static_cast<unsigned char>(*c)) && *c != '0') return true;
+  return false;
+}
+
 bool FitsLogical(ValueType type) { return type == ValueType::Numeric || type == ValueType::StringFlag; }
 
 }  // namespace
@@ -58,6 +70,7 @@ void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
   SetText(result, name);
   result.type = type;
   result.hashMark = false;
+  result.positiveConstant = false;
   result.keyword = 0;
   result.count = 0;
 }
@@ -69,6 +82,7 @@ void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
   const char* temporary = isString ? AllocateStringTemporary() : AllocateNumericTemporary();
   WriteFormat("%s = %s\n", temporary, constant.text);
   MakeResult(result, temporary, isString ? ValueType::String : ValueType::Numeric);
+  result.positiveConstant = !isString && IsPositiveConstant(constant.text);
 }
 
 bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right) {

@@ -14,6 +14,15 @@ namespace {
 host::TextWriter* g_file = nullptr;
 std::string g_captured;
 bool g_atLineStart = true;  // the last character written was a newline
+bool g_holding = false;
+std::string g_held;
+
+void Emit(std::string_view text) {
+  if (g_file != nullptr)
+    g_file->Write(text);
+  else
+    g_captured.append(text);
+}
 
 }  // namespace
 
@@ -23,6 +32,8 @@ void CaptureOutput() {
   g_file = nullptr;
   g_captured.clear();
   g_atLineStart = true;
+  g_holding = false;
+  g_held.clear();
 }
 
 std::string TakeCapturedOutput() {
@@ -34,10 +45,27 @@ std::string TakeCapturedOutput() {
 void WriteText(std::string_view text) {
   if (text.empty()) return;
   g_atLineStart = text.back() == '\n';
-  if (g_file != nullptr)
-    g_file->Write(text);
+  if (g_holding)
+    g_held.append(text);
   else
-    g_captured.append(text);
+    Emit(text);
+}
+
+void BeginHeldOutput() {
+  ReleaseHeldOutput();
+  g_holding = true;
+}
+
+std::string TakeHeldOutput() {
+  std::string text;
+  text.swap(g_held);
+  g_holding = false;
+  return text;
+}
+
+void ReleaseHeldOutput() {
+  g_holding = false;
+  if (!g_held.empty()) Emit(TakeHeldOutput());
 }
 
 void StartNewLine() {
@@ -60,6 +88,7 @@ void WriteFormat(const char* format, ...) {
 }
 
 void ExitPass1(int exitCode) {
+  ReleaseHeldOutput();
   if (g_file != nullptr) g_file->Close();
   std::fflush(stdout);
   std::exit(exitCode);

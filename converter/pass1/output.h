@@ -24,6 +24,16 @@ void WriteText(std::string_view text);
 void StartNewLine();
 void WriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Holding: while held, the output collects in memory, so that a rule can
+// decide after a piece is parsed whether its lines are written at all
+// (RANDOMIZE TIMER writes none of the TIMER function's lines).
+// TakeHeldOutput ends the hold and returns what was collected;
+// ReleaseHeldOutput ends it and writes the collected lines (after a syntax
+// error, so that nothing written in the meantime is lost).
+void BeginHeldOutput();
+std::string TakeHeldOutput();
+void ReleaseHeldOutput();
+
 // Ends pass 1 at once with `exitCode` after closing NAME.TMP (the fatal
 // scanner and symbol-list failures); the terminal is restored at exit.
 [[noreturn]] void ExitPass1(int exitCode);

@@ -21,7 +21,13 @@ typedef void* yyscan_t;
 #include "converter/pass1/expressions.h"
 #include "converter/pass1/functions.h"
 #include "converter/pass1/program_lines.h"
+#include "converter/pass1/control_statements.h"
+#include "converter/pass1/data_statements.h"
+#include "converter/pass1/io_statements.h"
+#include "converter/pass1/screen_statements.h"
 #include "converter/pass1/simple_statements.h"
+#include "converter/pass1/system_statements.h"
+#include "converter/pass1/unsupported_statements.h"
 
 int pass1_lex(PASS1_STYPE* value, yyscan_t scanner);
 void pass1_error(yyscan_t scanner, const char* message);
@@ -54,7 +60,7 @@ using pass1::Operator;
    statement with an error stops before its translation is written. */
 %define lr.default-reduction consistent
 
-%token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS
+%token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS COLON
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -230,6 +236,16 @@ using pass1::Operator;
 %token KW_WRITE_HASH "WRITE#"
 %token KW_XOR "XOR"
 
+/* The scope of IF: everything after THEN up to ELSE or the end of the line
+   belongs to the condition, and ELSE belongs to the nearest IF. So a ":" or
+   an ELSE after a statement of an inner IF is shifted into that IF rather
+   than ending it. The same rule lets ON TIMER, ON PEN, ON STRIG and ON PLAY
+   be the event forms rather than function calls. */
+%precedence IF_WITHOUT_ELSE
+%precedence COLON KW_ELSE
+%precedence FUNCTION_NAME_ALONE
+%precedence '(' KW_GOSUB
+
 /* Operators, from the lowest precedence to the highest. */
 %left KW_OR
 %left KW_XOR
@@ -257,9 +273,26 @@ statements:
   | statements statement
   ;
 
+/* A statement ends with ":" or the line end; an IF takes the rest of the line. */
 statement:
-    EOS                             { pass1::EndStatement(); }
-  | simple_statement EOS            { pass1::EndStatement(); }
+    end_mark                        { pass1::EndStatement(); }
+  | statement_body end_mark         { pass1::EndStatement(); }
+  | if_statement EOS                { pass1::EndStatement(); }
+  ;
+
+end_mark:
+    EOS
+  | COLON
+  ;
+
+/* A statement may be followed by an apostrophe comment without a ":". */
+statement_body:
+    simple_statement
+  | simple_statement trailing_comment
+  ;
+
+trailing_comment:
+    REMARK                          { CHECKED(pass1::WriteTrailingComment($1)); }
   ;
 
 simple_statement:
@@ -268,6 +301,16 @@ simple_statement:
   | end_statement
   | comment
   | dim_statement
+  | loop_statement
+  | data_statement
+  | other_statement
+  | print_statement
+  | input_statement
+  | file_statement
+  | screen_statement
+  | device_statement
+  | system_statement
+  | unsupported_statement
   ;
 
 /* ---- assignment: target = expression, target = -expression ---- */
@@ -294,6 +337,79 @@ jump_statement:
   | KW_GOSUB NUMBER                 { pass1::WriteGosub($2); }
   | KW_RETURN                       { pass1::WriteReturn(); }
   | KW_RETURN NUMBER                { pass1::WriteReturnToLine($2); }
+  | on_statement                    { pass1::WriteNotSupported("ON"); }
+  | KW_RESUME                       { pass1::WriteNotSupported("RESUME"); }
+  | KW_RESUME KW_NEXT               { pass1::WriteNotSupported("RESUME"); }
+  | KW_RESUME NUMBER                { pass1::ReferToLine($2); pass1::WriteNotSupported("RESUME"); }
+  | KW_ERROR skipped_arguments      { pass1::WriteNotSupported("GWBASIC 'ERROR'"); }
+  ;
+
+/* ON x GOTO/GOSUB list and the event traps: not supported, but every line
+   number named is still entered as a label. */
+on_statement:
+    KW_ON expression KW_GOTO line_list      { pass1::ReleaseValue($2); }
+  | KW_ON expression KW_GOSUB line_list     { pass1::ReleaseValue($2); }
+  | KW_ON KW_ERROR KW_GOTO line_reference
+  | KW_ON event_source KW_GOSUB line_reference
+  | KW_ON KW_PEN KW_GOSUB line_reference
+  ;
+
+event_source:
+    KW_TIMER '(' argument_list ')'  { CHECKED(pass1::ReleaseArguments($3)); }
+  | KW_KEY '(' argument_list ')'    { CHECKED(pass1::ReleaseArguments($3)); }
+  | KW_COM '(' argument_list ')'    { CHECKED(pass1::ReleaseArguments($3)); }
+  | KW_STRIG '(' argument_list ')'  { CHECKED(pass1::ReleaseArguments($3)); }
+  | KW_PLAY '(' argument_list ')'   { CHECKED(pass1::ReleaseArguments($3)); }
+  ;
+
+line_list:
+    line_reference
+  | line_list ',' line_reference
+  ;
+
+line_reference:
+    NUMBER                          { pass1::ReferToLine($1); }
+  ;
+
+/* ---- IF cond THEN ... [ELSE ...]: every statement up to ELSE, and after
+   ELSE up to the end of the line, belongs to the condition ---- */
+
+if_statement:
+    KW_IF expression KW_THEN        { CHECKED(pass1::BeginIf($2)); }
+    then_part else_part             { pass1::EndIf(); }
+  ;
+
+then_part:
+    first_clause
+  | then_part COLON clause
+  ;
+
+else_part:
+    %empty %prec IF_WITHOUT_ELSE
+  | KW_ELSE                         { pass1::WriteElse(); }
+    else_clauses %prec IF_WITHOUT_ELSE
+  ;
+
+else_clauses:
+    first_clause
+  | else_clauses COLON clause
+  ;
+
+/* A line number directly after THEN or ELSE is a jump. */
+first_clause:
+    goto_clause
+  | goto_clause trailing_comment
+  | clause
+  ;
+
+goto_clause:
+    NUMBER                          { pass1::WriteGoto($1); }
+  ;
+
+clause:
+    %empty
+  | statement_body                  { pass1::EndStatement(); }
+  | if_statement                    { pass1::EndStatement(); }
   ;
 
 /* ---- program end and comments ---- */
@@ -327,6 +443,358 @@ declarator:
 bound_list:
     NUMBER                          { CHECKED(pass1::StoreArrayBound($1)); }
   | bound_list ',' NUMBER           { CHECKED(pass1::StoreArrayBound($3)); }
+  ;
+
+/* ---- FOR/NEXT and WHILE/WEND ---- */
+
+loop_statement:
+    KW_FOR NUMVAR '=' expression KW_TO expression
+                                    { CHECKED(pass1::BeginFor($2, $4, $6, nullptr)); }
+  | KW_FOR NUMVAR '=' expression KW_TO expression KW_STEP expression
+                                    { CHECKED(pass1::BeginFor($2, $4, $6, &$8)); }
+  | KW_NEXT next_list
+  | KW_WHILE                        { pass1::BeginWhile(); }
+    expression                      { CHECKED(pass1::WhileCondition($3)); }
+  | KW_WEND                         { pass1::EndWhile(); }
+  ;
+
+next_list:
+    NUMVAR                          { pass1::WriteNext($1); }
+  | next_list ',' NUMVAR            { pass1::WriteNext($3); }
+  ;
+
+/* ---- DATA, READ, RESTORE ---- */
+
+data_statement:
+    KW_DATA data_list
+  | KW_READ read_list
+  | KW_RESTORE                      { pass1::WriteRestore(); }
+  | KW_RESTORE NUMBER               { pass1::WriteRestoreToLine(); }
+  ;
+
+data_list:
+    data_constant
+  | data_list ',' data_constant
+  ;
+
+data_constant:
+    NUMBER                          { pass1::WriteData($1); }
+  | STRING                          { pass1::WriteData($1); }
+  ;
+
+read_list:
+    target                          { pass1::WriteRead($1); }
+  | read_list ',' target            { pass1::WriteRead($3); }
+  ;
+
+/* ---- DEF SEG, DEF USR, RANDOMIZE, SWAP, TRON, TROFF, OPTION BASE, CLEAR,
+   COMMON, ERASE, CHAIN ---- */
+
+other_statement:
+    KW_DEF KW_SEG '=' expression    { CHECKED(pass1::WriteDefSeg($4)); }
+  | KW_DEF KW_USR skipped_arguments { pass1::WriteNotSupported("DEF USR"); }
+  | KW_RANDOMIZE                    { pass1::WriteRandomize(); }
+  | KW_RANDOMIZE                    { pass1::BeginRandomizeSeed(); }
+    expression                      { CHECKED(pass1::EndRandomizeSeed($3)); }
+  | KW_TRON                         { pass1::WriteDebuggerNote("TRON"); }
+  | KW_TROFF                        { pass1::WriteDebuggerNote("TROFF"); }
+  | KW_OPTION KW_BASE skipped_arguments { pass1::WriteOptionBase(); }
+  | KW_SWAP skipped_arguments       { pass1::WriteNotSupported("SWAP"); }
+  | KW_CLEAR skipped_arguments      { pass1::WriteNotSupported("CLEAR"); }
+  | KW_COMMON skipped_arguments     { pass1::WriteNotSupported("COMMON"); }
+  | KW_ERASE skipped_arguments      { pass1::WriteNotSupported("ERASE"); }
+  | KW_CHAIN skipped_arguments      { pass1::WriteNotSupported("CHAIN"); }
+  ;
+
+/* ---- PRINT, LPRINT, WRITE: one TAVO line per item ---- */
+
+print_statement:
+    KW_PRINT                        { pass1::EndPrintLine(pass1::PrintDevice::Screen); }
+  | KW_PRINT screen_list print_end
+  | KW_PRINT KW_USING expression ';' { CHECKED(pass1::SkipPrintUsing($3)); }
+    screen_list print_end
+  | KW_PRINT '#' file_number ',' file_list print_end
+  | KW_PRINT_HASH file_number ',' file_list print_end
+  | KW_LPRINT                       { pass1::EndPrintLine(pass1::PrintDevice::Printer); }
+  | KW_LPRINT printer_list print_end
+  | KW_WRITE skipped_arguments      { pass1::WriteNotSupported($2.count > 0 && $2.text[0] == '#' ? "WRITE#" : "WRITE"); }
+  | KW_WRITE_HASH skipped_arguments { pass1::WriteNotSupported("WRITE#"); }
+  ;
+
+/* A list that ends in ";" leaves the line open. */
+print_end:
+    %empty                          { pass1::EndPrintList(false); }
+  | ';'                             { pass1::EndPrintList(true); }
+  ;
+
+screen_list:
+    screen_start expression         { CHECKED(pass1::PrintItem($2, false)); }
+  | screen_list ';' expression      { CHECKED(pass1::PrintItem($3, false)); }
+  | screen_list ',' expression      { CHECKED(pass1::PrintItem($3, true)); }
+  ;
+
+screen_start:
+    %empty                          { pass1::BeginPrintList(pass1::PrintDevice::Screen); }
+  ;
+
+printer_list:
+    printer_start expression        { CHECKED(pass1::PrintItem($2, false)); }
+  | printer_list ';' expression     { CHECKED(pass1::PrintItem($3, false)); }
+  | printer_list ',' expression     { CHECKED(pass1::PrintItem($3, true)); }
+  ;
+
+printer_start:
+    %empty                          { pass1::BeginPrintList(pass1::PrintDevice::Printer); }
+  ;
+
+file_list:
+    file_start expression           { CHECKED(pass1::PrintItem($2, false)); }
+  | file_list ';' expression        { CHECKED(pass1::PrintItem($3, false)); }
+  ;
+
+file_start:
+    %empty                          { pass1::BeginPrintList(pass1::PrintDevice::File); }
+  ;
+
+/* The file number of PRINT #, INPUT #, OPEN: a constant. */
+file_number:
+    NUMBER                          { pass1::SetFileNumber($1); }
+  ;
+
+optional_hash:
+    %empty
+  | '#'
+  ;
+
+/* ---- INPUT, LINE INPUT: one TAVO line per variable ---- */
+
+input_statement:
+    KW_INPUT input_start input_variables
+  | KW_INPUT input_start STRING input_separator { pass1::WritePrompt($3); } input_variables
+  | KW_INPUT '#' file_number ',' file_input_variables
+  | KW_INPUT_HASH file_number ',' file_input_variables
+  | KW_LINE KW_INPUT optional_semicolon line_prompt variable { CHECKED(pass1::WriteLineInput($5)); }
+  | KW_LINE KW_INPUT '#' file_number ',' variable { CHECKED(pass1::WriteFileLineInput($6)); }
+  | KW_LINE KW_INPUT_HASH file_number ',' variable { CHECKED(pass1::WriteFileLineInput($5)); }
+  ;
+
+input_start:
+    optional_semicolon              { pass1::BeginInputList(); }
+  ;
+
+optional_semicolon:
+    %empty
+  | ';'
+  ;
+
+input_separator:
+    ';'
+  | ','
+  ;
+
+line_prompt:
+    %empty
+  | STRING ';'                      { pass1::WritePrompt($1); }
+  ;
+
+input_variables:
+    variable                        { pass1::WriteInput($1); }
+  | input_variables ',' variable    { pass1::WriteInput($3); }
+  ;
+
+file_input_variables:
+    file_input_start variable       { pass1::WriteFileInput($2); }
+  | file_input_variables ',' variable { pass1::WriteFileInput($3); }
+  ;
+
+file_input_start:
+    %empty                          { pass1::BeginInputList(); }
+  ;
+
+/* ---- OPEN (both forms), CLOSE, and the file statements TAVO lacks ---- */
+
+file_statement:
+    KW_OPEN expression ',' optional_hash file_number ',' expression record_length
+                                    { CHECKED(pass1::WriteOpenWithMode($2, $7)); }
+  | KW_OPEN expression open_mode open_access open_lock KW_AS optional_hash file_number open_length
+                                    { CHECKED(pass1::WriteOpenFile($2)); }
+  | KW_CLOSE close_list
+  ;
+
+record_length:
+    %empty
+  | ',' expression                  { pass1::DropOpenLength($2); }
+  ;
+
+open_mode:
+    %empty                          { pass1::SetOpenMode('\0'); }
+  | KW_FOR KW_INPUT                 { pass1::SetOpenMode('I'); }
+  | KW_FOR KW_OUTPUT                { pass1::SetOpenMode('O'); }
+  | KW_FOR KW_APPEND                { pass1::SetOpenMode('A'); }
+  | KW_FOR KW_RANDOM                { pass1::SetOpenMode('R'); }
+  ;
+
+open_access:
+    %empty
+  | KW_ACCESS access_kind           { pass1::WriteOpenClauseWarning("ACCESS"); }
+  ;
+
+open_lock:
+    %empty
+  | KW_LOCK access_kind             { pass1::WriteOpenClauseWarning("LOCK"); }
+  | KW_SHARED                       { pass1::WriteOpenClauseWarning("SHARED"); }
+  ;
+
+access_kind:
+    KW_READ
+  | KW_WRITE
+  | KW_READ KW_WRITE
+  ;
+
+open_length:
+    %empty
+  | KW_LEN '=' expression           { pass1::DropOpenLength($3); }
+  ;
+
+close_list:
+    optional_hash NUMBER            { pass1::WriteClose($2); }
+  | close_list ',' optional_hash NUMBER { pass1::WriteClose($4); }
+  ;
+
+/* ---- CLS, COLOR, LOCATE, SCREEN, WIDTH, PSET, PRESET ---- */
+
+screen_statement:
+    KW_CLS                          { pass1::WriteCls(); }
+  | KW_COLOR expression             { CHECKED(pass1::WriteColor($2, nullptr, nullptr)); }
+  | KW_COLOR expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, nullptr)); }
+  | KW_COLOR expression ',' expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, &$6)); }
+  | KW_LOCATE expression ',' expression { CHECKED(pass1::WriteLocate($2, $4)); }
+  | KW_LOCATE expression ',' expression locate_extras { CHECKED(pass1::WriteLocate($2, $4)); }
+  | KW_SCREEN expression            { CHECKED(pass1::WriteScreen($2)); }
+  | KW_SCREEN expression screen_extras { CHECKED(pass1::WriteScreen($2)); }
+  | KW_WIDTH expression             { CHECKED(pass1::WriteWidth($2)); }
+  | KW_WIDTH KW_LPRINT expression   { pass1::WriteWidthPrinter($3); }
+  | KW_PSET point                   { CHECKED(pass1::WritePset($2, nullptr)); }
+  | KW_PSET point ',' expression    { CHECKED(pass1::WritePset($2, &$4)); }
+  | KW_PSET KW_STEP                 { pass1::WritePsetStepWarning(); }
+    point pset_color
+  | KW_PRESET point                 { CHECKED(pass1::WritePreset($2, nullptr)); }
+  | KW_PRESET point ',' expression  { CHECKED(pass1::WritePreset($2, &$4)); }
+  | KW_PRESET KW_STEP               { pass1::WritePresetStepWarning(); }
+    point preset_color
+  ;
+
+/* The parameters after the ones TAVO takes: each is released with its
+   warning, before the statement's own line. */
+locate_extras:
+    ',' expression                  { CHECKED(pass1::DropLocateParameter($$, nullptr, $2)); }
+  | locate_extras ',' expression    { CHECKED(pass1::DropLocateParameter($$, &$1, $3)); }
+  ;
+
+screen_extras:
+    ',' expression                  { CHECKED(pass1::DropScreenParameter($2)); }
+  | screen_extras ',' expression    { CHECKED(pass1::DropScreenParameter($3)); }
+  ;
+
+/* (x, y): both results travel in one argument list. */
+point:
+    '(' expression ',' expression ')' { CHECKED(pass1::MakePoint($$, $2, $4)); }
+  ;
+
+pset_color:
+    %empty                          { CHECKED(pass1::WritePset($0, nullptr)); }
+  | ',' expression                  { CHECKED(pass1::WritePset($0, &$2)); }
+  ;
+
+preset_color:
+    %empty                          { CHECKED(pass1::WritePreset($0, nullptr)); }
+  | ',' expression                  { CHECKED(pass1::WritePreset($0, &$2)); }
+  ;
+
+/* ---- BEEP, SOUND, POKE, OUT ---- */
+
+device_statement:
+    KW_BEEP                         { pass1::WriteBeep(); }
+  | KW_SOUND expression ',' expression { CHECKED(pass1::WriteSound($2, $4)); }
+  | KW_SOUND expression ',' expression sound_extras { CHECKED(pass1::WriteSound($2, $4)); }
+  | KW_POKE expression ',' expression { CHECKED(pass1::WritePair("POKE", $2, $4)); }
+  | KW_OUT expression ',' expression { CHECKED(pass1::WritePair("OUT", $2, $4)); }
+  ;
+
+sound_extras:
+    ',' expression                  { CHECKED(pass1::DropSoundParameter($2)); }
+  | sound_extras ',' expression     { CHECKED(pass1::DropSoundParameter($3)); }
+  ;
+
+/* ---- CHDIR, MKDIR, RMDIR, KILL, NAME, RUN, SHELL, CALL, BLOAD, BSAVE ---- */
+
+system_statement:
+    KW_CHDIR expression             { CHECKED(pass1::WriteFileCommand("CHDIR", $2)); }
+  | KW_MKDIR expression             { CHECKED(pass1::WriteFileCommand("MKDIR", $2)); }
+  | KW_RMDIR expression             { CHECKED(pass1::WriteFileCommand("RMDIR", $2)); }
+  | KW_KILL expression              { CHECKED(pass1::WriteFileCommand("KILL", $2)); }
+  | KW_NAME expression KW_AS expression { CHECKED(pass1::WriteName($2, $4)); }
+  | KW_RUN expression               { pass1::WriteRun($2); }
+  | KW_SHELL expression             { CHECKED(pass1::WriteShell($2)); }
+  | KW_CALL variable                { pass1::WriteCall($2, false); }
+  | KW_CALL variable '(' skipped_arguments ')' { pass1::WriteCall($2, true); }
+  | KW_BLOAD expression             { CHECKED(pass1::WriteBload($2, nullptr)); }
+  | KW_BLOAD expression ',' expression { CHECKED(pass1::WriteBload($2, &$4)); }
+  | KW_BSAVE expression ',' expression ',' expression { CHECKED(pass1::WriteBsave($2, $4, $6)); }
+  ;
+
+/* ---- statements TAVO has no form for: the keyword and any arguments ---- */
+
+unsupported_statement:
+    unsupported_keyword skipped_arguments { pass1::WriteUnsupportedStatement($1, $2); }
+  | KW_LINE skipped_arguments       { pass1::WriteNotSupported("LINE"); }
+  ;
+
+unsupported_keyword:
+    KW_FIELD | KW_GET | KW_PUT | KW_PUT_HASH | KW_LOCK | KW_UNLOCK | KW_RESET | KW_IOCTL
+  | KW_FILES | KW_LSET | KW_RSET | KW_CIRCLE | KW_PAINT | KW_DRAW | KW_PALETTE | KW_VIEW
+  | KW_WINDOW | KW_PCOPY | KW_PLAY | KW_KEY | KW_PEN | KW_STRIG | KW_TIMER | KW_COM
+  | KW_MOTOR | KW_WAIT | KW_DATE_DOLLAR | KW_TIME_DOLLAR | KW_ENVIRON
+  ;
+
+/* Arguments that are not translated: any tokens up to the end of the
+   statement, with balanced parentheses. The value keeps the first token's
+   text and the count of tokens. */
+skipped_arguments:
+    %empty                          { pass1::StartSkipped($$); }
+  | skipped_arguments skipped_item  { pass1::AppendSkipped($$, $1, $2); }
+  ;
+
+skipped_item:
+    skipped_token
+  | '(' skipped_arguments ')'       { $$ = $1; }
+  ;
+
+skipped_token:
+    NUMBER | STRING | STRVAR | NUMVAR | '=' | '+' | '-' | '*' | '/' | ',' | ';' | '#' | '$'
+  | '<' | '>' | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL
+  | KW_ABS | KW_ACCESS | KW_AND | KW_APPEND | KW_AS | KW_ASC | KW_ATN | KW_BASE | KW_BEEP
+  | KW_BLOAD | KW_BSAVE | KW_CALL | KW_CDBL | KW_CHAIN | KW_CHDIR | KW_CHR_DOLLAR | KW_CINT
+  | KW_CIRCLE | KW_CLEAR | KW_CLOSE | KW_CLS | KW_COLOR | KW_COM | KW_COMMAND_DOLLAR
+  | KW_COMMON | KW_COS | KW_CSNG | KW_CSRLIN | KW_CVD | KW_CVI | KW_CVS | KW_DATA
+  | KW_DATE_DOLLAR | KW_DEF | KW_DIM | KW_DRAW | KW_END | KW_ENDIF | KW_ENVIRON | KW_EOF
+  | KW_ERASE | KW_ERDEV | KW_ERDEV_DOLLAR | KW_ERL | KW_ERR | KW_ERROR | KW_EXP | KW_EXTERR
+  | KW_FIELD | KW_FILES | KW_FIX | KW_FOR | KW_FRE | KW_GET | KW_GOSUB | KW_GOTO
+  | KW_HEX_DOLLAR | KW_IF | KW_INKEY_DOLLAR | KW_INP | KW_INPUT_DOLLAR | KW_INSTR | KW_INT
+  | KW_IOCTL | KW_IOCTL_DOLLAR | KW_KEY | KW_KILL | KW_LEFT_DOLLAR | KW_LEN | KW_LINE
+  | KW_LIST | KW_LOC | KW_LOCATE | KW_LOCK | KW_LOF | KW_LOG | KW_LPOS | KW_LPRINT | KW_LSET
+  | KW_MERGE | KW_MID_DOLLAR | KW_MKD_DOLLAR | KW_MKDIR | KW_MKI_DOLLAR | KW_MKS_DOLLAR
+  | KW_MOD | KW_MOTOR | KW_NAME | KW_NEXT | KW_OCT_DOLLAR | KW_OFF | KW_ON | KW_OPEN
+  | KW_OPTION | KW_OR | KW_OUT | KW_OUTPUT | KW_PAINT | KW_PALETTE | KW_PCOPY | KW_PEEK
+  | KW_PEN | KW_PLAY | KW_PMAP | KW_POINT | KW_POKE | KW_POS | KW_PRESET | KW_PRINT
+  | KW_PRINT_HASH | KW_PSET | KW_PUT | KW_PUT_HASH | KW_RANDOM | KW_RANDOMIZE | KW_READ
+  | KW_REM | KW_RESET | KW_RESTORE | KW_RESUME | KW_RETURN | KW_RIGHT_DOLLAR | KW_RMDIR
+  | KW_RND | KW_RSET | KW_RUN | KW_SEG | KW_SCREEN | KW_SGN | KW_SHARED | KW_SHELL | KW_SIN
+  | KW_SOUND | KW_SPACE_DOLLAR | KW_SPC | KW_SQR | KW_STEP | KW_STICK | KW_STOP
+  | KW_STR_DOLLAR | KW_STRIG | KW_STRING_DOLLAR | KW_SUB | KW_SYSTEM | KW_SWAP | KW_TAB
+  | KW_TAN | KW_THEN | KW_TIME_DOLLAR | KW_TIMER | KW_TO | KW_TROFF | KW_TRON | KW_UNLOCK
+  | KW_USING | KW_USR | KW_VAL | KW_VARPTR | KW_VARPTR_DOLLAR | KW_VIEW | KW_WAIT | KW_WEND
+  | KW_WHILE | KW_WIDTH | KW_WINDOW | KW_WRITE | KW_WRITE_HASH | KW_XOR
   ;
 
 /* ---- expressions ---- */
@@ -369,13 +837,18 @@ argument:
   | '#' expression                  { $$ = $2; $$.hashMark = true; }
   ;
 
+/* TIMER, PEN, STRIG and PLAY after ON are the event forms. */
 function_name:
     KW_ABS | KW_POS | KW_PEEK | KW_INP | KW_RND | KW_LOC | KW_VARPTR | KW_ASC | KW_LEN
-  | KW_VAL | KW_INSTR | KW_POINT | KW_CSRLIN | KW_ERR | KW_TIMER | KW_ERL | KW_ERDEV
+  | KW_VAL | KW_INSTR | KW_POINT | KW_CSRLIN | KW_ERR | KW_ERL | KW_ERDEV
   | KW_EOF | KW_ATN | KW_CDBL | KW_CINT | KW_COS | KW_CSNG | KW_EXP | KW_EXTERR | KW_FIX
-  | KW_FRE | KW_INT | KW_LOF | KW_LOG | KW_LPOS | KW_PEN | KW_PLAY | KW_SGN | KW_SIN
-  | KW_SPC | KW_SQR | KW_STICK | KW_STRIG | KW_TAB | KW_TAN | KW_USR | KW_CVI | KW_CVS
+  | KW_FRE | KW_INT | KW_LOF | KW_LOG | KW_LPOS | KW_SGN | KW_SIN
+  | KW_SPC | KW_SQR | KW_STICK | KW_TAB | KW_TAN | KW_USR | KW_CVI | KW_CVS
   | KW_CVD | KW_SCREEN | KW_PMAP
+  | KW_TIMER %prec FUNCTION_NAME_ALONE
+  | KW_PEN %prec FUNCTION_NAME_ALONE
+  | KW_STRIG %prec FUNCTION_NAME_ALONE
+  | KW_PLAY %prec FUNCTION_NAME_ALONE
   | KW_CHR_DOLLAR | KW_STR_DOLLAR | KW_SPACE_DOLLAR | KW_STRING_DOLLAR | KW_LEFT_DOLLAR
   | KW_RIGHT_DOLLAR | KW_MID_DOLLAR | KW_ENVIRON | KW_DATE_DOLLAR | KW_COMMAND_DOLLAR
   | KW_TIME_DOLLAR | KW_INKEY_DOLLAR | KW_HEX_DOLLAR | KW_OCT_DOLLAR | KW_MKS_DOLLAR

@@ -30,6 +30,7 @@ struct Pass1Value {
   char text[kValueTextSize];  // token text, mapped name, result name or target text
   ValueType type;
   bool hashMark;              // an argument written as #x
+  bool positiveConstant;      // the result of a numeric constant above 0 (FOR ... STEP)
   int keyword;                // the token of a keyword (function names)
   int count;                  // number of arguments collected (may exceed kMaxArguments)
   ArgumentSlot arguments[kMaxArguments];

@@ -45,6 +45,7 @@ void ReportParserError(yyscan_t scanner, const char* message) {
 }
 
 void RecoverFromSyntaxError() {
+  ReleaseHeldOutput();
   FreeAllTemporaries();
   ClearPendingReleases();
 }

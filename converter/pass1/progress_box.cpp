@@ -71,7 +71,7 @@ void ShowLineCount(int count) {
 
 void EndProgressBox() {
   if (!g_terminal) return;
-  g_terminal->MoveTo(kBoxRow + 3, 0);
+  g_terminal->MoveTo(kBoxRow + 2, 0);  // the row below the box
   g_terminal->End();
   g_terminal.reset();
 }

@@ -17,6 +17,7 @@ int TokenWithText(Pass1Value& value, int token, const char* text, int length, Va
   SetText(value, std::string_view(text, static_cast<size_t>(length)));
   value.type = type;
   value.hashMark = false;
+  value.positiveConstant = false;
   value.keyword = 0;
   value.count = 0;
   return token;

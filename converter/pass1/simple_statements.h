@@ -17,5 +17,8 @@ void WriteEnd();
 void WriteStop();
 // A REM comment as scanned, or an apostrophe comment as "REM text".
 void WriteComment(const Pass1Value& remark);
+// An apostrophe comment written after a statement without ":"; false (a
+// syntax error) for a REM there, which GW-BASIC does not accept either.
+bool WriteTrailingComment(const Pass1Value& remark);
 
 }  // namespace pass1

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "converter/pass1/arrays.h"
+#include "converter/pass1/control_statements.h"
 #include "converter/pass1/name_mapping.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/progress_box.h"
 #include "converter/pass1/scanner_actions.h"
+#include "converter/pass1/statement_state.h"
 #include "converter/pass1/symbol_list.h"
 #include "converter/pass1/temporaries.h"
 #include "host/file_names.h"
@@ -46,6 +48,7 @@ void TranslateProgram(std::string_view text) {
   YY_BUFFER_STATE buffer = pass1__scan_bytes(text.data(), static_cast<int>(text.size()), scanner);
   ClearPendingReleases();
   pass1_parse(scanner);
+  ReleaseHeldOutput();
   pass1__delete_buffer(buffer, scanner);
   pass1_lex_destroy(scanner);
 }
@@ -66,6 +69,8 @@ void ResetTranslator() {
   ClearArrayTable();
   FreeAllTemporaries();
   ClearPendingReleases();
+  ClearLoopStacks();
+  ClearStatementState();
 }
 
 // Opens the files, shows the progress box, parses, then writes NAME.LBL.

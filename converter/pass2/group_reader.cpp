@@ -31,7 +31,7 @@ ReadStatus GroupReader::ReadGroup(LineGroup& group) {
         if (!group.records.empty()) return ReadStatus::Group;
         break;
       default:
-        if (current_.Size() == kMaxRecordTokens) return ReadStatus::TooManyTokens;
+        if (current_.Size() == kMaxRecordTokens && !IsPlainMessageRecord(current_)) return ReadStatus::TooManyTokens;
         current_.slots.push_back({std::move(token.text), token.kind});
         break;
     }

@@ -8,6 +8,7 @@ namespace gwt2 {
 namespace {
 
 // The box: rows 12 to 14 from column 20, 38 characters wide, black on green.
+// Screen positions are counted from 1, as pass 1's box counts them.
 constexpr int kBoxTop = 12;
 constexpr int kBoxLeft = 20;
 constexpr int kBoxWidth = 38;
@@ -38,15 +39,15 @@ void ProgressScreen::Begin(std::string_view banner) {
   terminal_.PutText(banner);
   terminal_.SetAttribute(kBoxColours);
   const std::string line(kBoxWidth - 2, static_cast<char>(kHorizontal));
-  terminal_.MoveTo(kBoxTop, kBoxLeft);
+  terminal_.MoveTo(kBoxTop - 1, kBoxLeft - 1);
   terminal_.PutChar(kTopLeft);
   terminal_.PutText(line);
   terminal_.PutChar(kTopRight);
-  terminal_.MoveTo(kBoxTop + 1, kBoxLeft);
+  terminal_.MoveTo(kBoxTop, kBoxLeft - 1);
   terminal_.PutChar(kVertical);
   terminal_.PutText(kBoxText);
   terminal_.PutChar(kVertical);
-  terminal_.MoveTo(kBoxTop + 2, kBoxLeft);
+  terminal_.MoveTo(kBoxTop + 1, kBoxLeft - 1);
   terminal_.PutChar(kBottomLeft);
   terminal_.PutText(line);
   terminal_.PutChar(kBottomRight);
@@ -56,7 +57,7 @@ void ProgressScreen::Begin(std::string_view banner) {
 
 void ProgressScreen::ShowCount(long count) {
   if (!terminal_.Active()) return;
-  terminal_.MoveTo(kBoxTop + 1, kCountColumn);
+  terminal_.MoveTo(kBoxTop, kCountColumn - 1);
   terminal_.SetAttribute(kBoxColours);
   terminal_.PutText(std::to_string(count));
   terminal_.Flush();
@@ -64,7 +65,7 @@ void ProgressScreen::ShowCount(long count) {
 
 void ProgressScreen::End() {
   if (!terminal_.Active()) return;
-  terminal_.MoveTo(kBoxTop + 3, 0);
+  terminal_.MoveTo(kBoxTop + 2, 0);  // the row below the box
   terminal_.End();
 }
 

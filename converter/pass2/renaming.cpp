@@ -28,9 +28,18 @@ bool RenameOneStringResult(LineGroup& group, size_t firstIf) {
     if (IsTruthAssignment(record) && record.TextAt(0).find('$') != std::string::npos) {
       const std::string result = record.slots[0].text;
       record.slots[0].text = CutAtDollar(result);
-      for (size_t later = i + 1; later < records.size(); ++later)
-        for (Slot& slot : records[later].slots)
+      // Once the truth value is used, the string temporary is free again: a
+      // record that gives it a value of its own (a string, in the statements
+      // of an IF or after it) ends the renaming. Truth values and sums that
+      // read the temporary (AND, OR, XOR) still belong to the condition.
+      for (size_t later = i + 1; later < records.size(); ++later) {
+        StatementRecord& user = records[later];
+        if (user.TextAt(0) == result && user.KindAt(1) == TokenKind::Equals && !IsTruthAssignment(user) &&
+            !user.HoldsAfterFirst(result))
+          break;
+        for (Slot& slot : user.slots)
           if (slot.text == result) slot.text = CutAtDollar(result);
+      }
       return true;
     }
     if (IsConstantAssignment(record)) ++i;

@@ -31,6 +31,11 @@ bool IsWarningRecord(const StatementRecord& record) {
   return record.BeginsWith(TokenKind::WarningLine);
 }
 
+bool IsPlainMessageRecord(const StatementRecord& record) {
+  return record.Size() >= 2 && record.KindAt(0) == TokenKind::Name &&
+         (record.KindAt(1) == TokenKind::Name || record.KindAt(1) == TokenKind::Keyword);
+}
+
 bool IsValueKind(TokenKind kind) { return kind == TokenKind::Name || kind == TokenKind::Constant; }
 
 bool IsCopyRecord(const StatementRecord& record) {

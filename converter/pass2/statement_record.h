@@ -45,6 +45,10 @@ bool IsLabelRecord(const StatementRecord& record);
 bool IsWhileLabelRecord(const StatementRecord& record);
 bool IsErrorRecord(const StatementRecord& record);
 bool IsWarningRecord(const StatementRecord& record);
+// A pass-1 message line without "*" (such as "Internal Compiler Error--Free
+// nonexistent temp string variable X"): it begins with a plain name that a
+// name or a keyword follows ("Unable to ..."), which no TAVO statement does. Such a record may hold any number of tokens.
+bool IsPlainMessageRecord(const StatementRecord& record);
 // temporary = value, where the value is one name or one constant.
 bool IsCopyRecord(const StatementRecord& record);
 // temporary = constant.

@@ -120,10 +120,17 @@ TEST(Pass2Scanner, AsksForWarningOnExponentOnly) {
 
 TEST(Pass2Scanner, TokenBufferLimit) {
   // 100 characters fit, 101 do not.
-  std::string fits = "REM " + std::string(96, 'x');
-  std::string over = "REM " + std::string(97, 'x');
-  EXPECT_EQ("COMMENT:" + fits + " EOL", Scan(fits + "\n"));
+  std::string fits = "\"" + std::string(98, 'x') + "\"";
+  std::string over = "\"" + std::string(99, 'x') + "\"";
+  EXPECT_EQ("CONST:" + fits + " EOL", Scan(fits + "\n"));
   EXPECT_EQ("TOOLONG", Scan(over + "\n"));
+}
+
+TEST(Pass2Scanner, CommentsHaveNoTokenLimit) {
+  // Pass 1 writes an apostrophe comment of 100 characters as "REM " and its
+  // 99 characters of text: 103 characters in all.
+  std::string comment = "REM " + std::string(99, 'x');
+  EXPECT_EQ("COMMENT:" + comment + " EOL", Scan(comment + "\n"));
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Console, printer and file output (PRINT, LPRINT, PRINT #), keyboard and
+// file input (INPUT, LINE INPUT, INPUT #), OPEN and CLOSE. TAVO's PRINT and
+// INPUT take one value each, so every item gets its own line.
+#pragma once
+
+#include "converter/pass1/pass1_value.h"
+
+namespace pass1 {
+
+enum class PrintDevice { Screen, Printer, File };
+
+// The file number of the statement: a constant, written as the character
+// with code 48 + its value (the digit for 0 to 9).
+void SetFileNumber(const Pass1Value& number);
+
+// PRINT or LPRINT without items: the line end alone.
+void EndPrintLine(PrintDevice device);
+// A list of items for `device`; each item is one line ("PRINT x;",
+// "LPRINT x;", "PRINT# n,x;"), an item after a comma on the screen adds a
+// warning; a list that does not end in ";" ends with the line end.
+void BeginPrintList(PrintDevice device);
+bool PrintItem(const Pass1Value& item, bool afterComma);
+void EndPrintList(bool endsWithSemicolon);
+// PRINT USING fmt; the format string is dropped with a warning.
+bool SkipPrintUsing(const Pass1Value& format);
+
+// INPUT: a prompt constant is printed first; "INPUT v" per variable, with
+// a warning after each one but the first; INPUT # likewise.
+void WritePrompt(const Pass1Value& prompt);
+void BeginInputList();
+void WriteInput(const Pass1Value& variable);
+void WriteFileInput(const Pass1Value& variable);
+// LINE INPUT v$ and LINE INPUT #n, v$; false for a numeric variable.
+bool WriteLineInput(const Pass1Value& variable);
+bool WriteFileLineInput(const Pass1Value& variable);
+
+// OPEN mode, #n, file: "OPEN mode,n,file".
+bool WriteOpenWithMode(const Pass1Value& mode, const Pass1Value& file);
+// OPEN file FOR mode ... AS #n: "OPEN "m",n,file"; without FOR the mode is
+// random access, GW-BASIC's default, with a warning.
+void SetOpenMode(char mode);
+void WriteOpenClauseWarning(const char* clause);
+void DropOpenLength(const Pass1Value& length);
+bool WriteOpenFile(const Pass1Value& file);
+// CLOSE [#]n: "CLOSE n" with the number as written.
+void WriteClose(const Pass1Value& number);
+
+}  // namespace pass1

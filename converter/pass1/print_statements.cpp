@@ -1,0 +1,60 @@
+// PRINT, LPRINT and PRINT #: one TAVO line per item, ended by ";" so that
+// the items follow each other, and a last line for the line end.
+#include "converter/pass1/expressions.h"
+#include "converter/pass1/io_statements.h"
+#include "converter/pass1/output.h"
+#include "converter/pass1/statement_state.h"
+
+namespace pass1 {
+
+namespace {
+
+PrintDevice g_device = PrintDevice::Screen;
+
+}  // namespace
+
+void EndPrintLine(PrintDevice device) {
+  switch (device) {
+    case PrintDevice::Screen:
+      WriteText("PRINT \n");
+      break;
+    case PrintDevice::Printer:
+      WriteText("LPRINT \"\"\n");
+      break;
+    case PrintDevice::File:
+      WriteFormat("PRINT%c %c,\"\"\n", '#', FileNumberCharacter());
+      break;
+  }
+}
+
+void BeginPrintList(PrintDevice device) { g_device = device; }
+
+bool PrintItem(const Pass1Value& item, bool afterComma) {
+  switch (g_device) {
+    case PrintDevice::Screen:
+      WriteFormat("PRINT %s;\n", item.text);
+      if (afterComma) WriteText("* ',' treated as ';' on 'PRINT' statement\n");
+      break;
+    case PrintDevice::Printer:
+      WriteFormat("LPRINT %s;\n", item.text);
+      break;
+    case PrintDevice::File:
+      WriteFormat("PRINT%c %c,%s;\n", '#', FileNumberCharacter(), item.text);
+      break;
+  }
+  ReleaseResult(item.text, item.type);
+  return true;
+}
+
+void EndPrintList(bool endsWithSemicolon) {
+  if (!endsWithSemicolon) EndPrintLine(g_device);
+}
+
+bool SkipPrintUsing(const Pass1Value& format) {
+  ReleaseResult(format.text, format.type);
+  if (format.type != ValueType::String) return false;
+  WriteText("* 'USING' parameter not supported\n");
+  return true;
+}
+
+}  // namespace pass1

@@ -1,0 +1,130 @@
+#include "converter/pass1/screen_statements.h"
+
+#include "converter/pass1/expressions.h"
+#include "converter/pass1/output.h"
+
+namespace pass1 {
+
+namespace {
+
+bool AllNumeric(std::initializer_list<const Pass1Value*> values) {
+  for (const Pass1Value* value : values)
+    if (value != nullptr && value->type != ValueType::Numeric) return false;
+  return true;
+}
+
+void Release(const Pass1Value& value) { ReleaseResult(value.text, value.type); }
+
+// The warnings of LOCATE's optional parameters, in their order.
+constexpr const char* kLocateWarnings[] = {
+    "* LOCATE statement 'cursor' parameter not supported\n",
+    "* LOCATE statement 'start' parameter not supported\n",
+    "* LOCATE statement 'stop' parameter not supported\n",
+};
+
+}  // namespace
+
+void WriteCls() { WriteText("CLS\n"); }
+
+bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, const Pass1Value* border) {
+  if (!AllNumeric({&foreground, background, border})) return false;
+  if (background == nullptr) {
+    WriteFormat("COLOR %s,0\n", foreground.text);
+  } else {
+    WriteFormat("COLOR %s,%s\n", foreground.text, background->text);
+    Release(*background);
+  }
+  if (border != nullptr) {
+    WriteText("* COLOR Statement--Background parameter not converted\n");
+    Release(*border);
+  }
+  Release(foreground);
+  return true;
+}
+
+bool WriteLocate(const Pass1Value& row, const Pass1Value& column) {
+  if (!AllNumeric({&row, &column})) return false;
+  WriteFormat("LOCATE %s,%s\n", row.text, column.text);
+  Release(row);
+  Release(column);
+  return true;
+}
+
+bool DropLocateParameter(Pass1Value& count, const Pass1Value* before, const Pass1Value& parameter) {
+  int position = before == nullptr ? 0 : before->count;
+  if (position >= 3 || parameter.type != ValueType::Numeric) return false;
+  Release(parameter);
+  WriteText(kLocateWarnings[position]);
+  MakeResult(count, "", ValueType::Numeric);
+  count.count = position + 1;
+  return true;
+}
+
+bool WriteScreen(const Pass1Value& mode) {
+  if (mode.type != ValueType::Numeric) return false;
+  WriteFormat("SCREEN %s\n", mode.text);
+  WriteText("* See TAVO.DOC for mode information\n");
+  Release(mode);
+  return true;
+}
+
+bool DropScreenParameter(const Pass1Value& parameter) {
+  if (parameter.type != ValueType::Numeric) return false;
+  Release(parameter);
+  WriteText("* The only parameter supported on SCREEN is 'mode'\n");
+  return true;
+}
+
+bool WriteWidth(const Pass1Value& width) {
+  if (width.type != ValueType::Numeric) return false;
+  WriteFormat("WIDTH %s\n", width.text);
+  Release(width);
+  return true;
+}
+
+void WriteWidthPrinter(const Pass1Value& width) {
+  Release(width);
+  WriteText("*** This format of the 'WIDTH' statement is not supported\n");
+}
+
+bool MakePoint(Pass1Value& point, const Pass1Value& x, const Pass1Value& y) {
+  if (!AllNumeric({&x, &y})) return false;
+  MakeResult(point, "", ValueType::Numeric);
+  StartArguments(point, x);
+  AppendArgument(point, point, y);
+  return true;
+}
+
+bool WritePset(const Pass1Value& point, const Pass1Value* colour) {
+  if (!AllNumeric({colour})) return false;
+  const char* x = point.arguments[0].name;
+  const char* y = point.arguments[1].name;
+  if (colour == nullptr) {
+    WriteFormat("PSET (%s,%s),1\n", y, x);
+    WriteText("* defaulting to color \"1\"\n");
+  } else {
+    WriteFormat("PSET (%s,%s),%s\n", y, x, colour->text);
+    Release(*colour);
+  }
+  ReleaseResult(point.arguments[0]);
+  ReleaseResult(point.arguments[1]);
+  return true;
+}
+
+void WritePsetStepWarning() { WriteText("* 'STEP' parameter not supported\n"); }
+
+bool WritePreset(const Pass1Value& point, const Pass1Value* colour) {
+  if (!AllNumeric({colour})) return false;
+  if (colour != nullptr) {
+    Release(*colour);
+    WriteText("* 'PRESET' statement 'color' parameter not supported\n");
+  }
+  WriteFormat("PRESET (%s,%s)\n", point.arguments[1].name, point.arguments[0].name);
+  ReleaseResult(point.arguments[0]);
+  ReleaseResult(point.arguments[1]);
+  return true;
+}
+
+void WritePresetStepWarning() { WriteText("* 'PRESET' statement 'STEP' parameter not supported\n"); }
+
+}  // namespace pass1

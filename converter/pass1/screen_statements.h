@@ -1,0 +1,32 @@
+// CLS, COLOR, LOCATE, SCREEN, WIDTH, PSET and PRESET. TAVO takes a point
+// as row, column, so every point is written y first.
+#pragma once
+
+#include "converter/pass1/pass1_value.h"
+
+namespace pass1 {
+
+void WriteCls();
+// COLOR f[, b[, k]]: "COLOR f,b" (b 0 when missing); k is dropped with a warning.
+bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, const Pass1Value* border);
+// LOCATE r, k: "LOCATE r,k"; the cursor, start and stop parameters before
+// it are dropped one by one, each with its warning (`count` counts them).
+bool WriteLocate(const Pass1Value& row, const Pass1Value& column);
+bool DropLocateParameter(Pass1Value& count, const Pass1Value* before, const Pass1Value& parameter);
+// SCREEN m: "SCREEN m"; the parameters after m are dropped with a warning.
+bool WriteScreen(const Pass1Value& mode);
+bool DropScreenParameter(const Pass1Value& parameter);
+// WIDTH n; WIDTH LPRINT n is an error line.
+bool WriteWidth(const Pass1Value& width);
+void WriteWidthPrinter(const Pass1Value& width);
+
+// (x, y): the two coordinate results in one value.
+bool MakePoint(Pass1Value& point, const Pass1Value& x, const Pass1Value& y);
+// PSET (x, y)[, k]: "PSET (y,x),k", colour 1 with a warning when k is missing.
+bool WritePset(const Pass1Value& point, const Pass1Value* colour);
+void WritePsetStepWarning();
+// PRESET (x, y)[, k]: "PRESET (y,x)"; k is dropped with a warning.
+bool WritePreset(const Pass1Value& point, const Pass1Value* colour);
+void WritePresetStepWarning();
+
+}  // namespace pass1

@@ -1,0 +1,59 @@
+#include "converter/pass1/unsupported_statements.h"
+
+#include <cstring>
+
+#include "converter/pass1/expressions.h"
+#include "converter/pass1/output.h"
+#include "parser.hpp"
+
+namespace pass1 {
+
+namespace {
+
+// Keywords whose message names them otherwise than as written.
+struct StatementName {
+  int keyword;
+  const char* name;
+};
+
+constexpr StatementName kStatementNames[] = {
+    {KW_DATE_DOLLAR, "DATE"},  // DATE$ = s
+    {KW_ENVIRON, "ENVIRON"},   // also written ENVIRON$
+    {KW_PUT_HASH, "PUT"},      // the file form written PUT#
+};
+
+}  // namespace
+
+void WriteNotSupported(const char* name) { WriteFormat("*** '%s' statement not supported\n", name); }
+
+void StartSkipped(Pass1Value& list) { MakeResult(list, "", ValueType::Numeric); }
+
+void AppendSkipped(Pass1Value& list, const Pass1Value& before, const Pass1Value& item) {
+  if (&list != &before) list = before;
+  if (list.count == 0) SetText(list, item.text);
+  ++list.count;
+}
+
+void WriteUnsupportedStatement(const Pass1Value& keyword, const Pass1Value& arguments) {
+  if (keyword.keyword == KW_VIEW && arguments.count > 0 && std::strcmp(arguments.text, "PRINT") == 0) {
+    WriteNotSupported("VIEW PRINT");
+    return;
+  }
+  for (const StatementName& entry : kStatementNames) {
+    if (entry.keyword == keyword.keyword) {
+      WriteNotSupported(entry.name);
+      return;
+    }
+  }
+  WriteNotSupported(keyword.text);
+}
+
+void ReleaseValue(const Pass1Value& value) { ReleaseResult(value.text, value.type); }
+
+bool ReleaseArguments(const Pass1Value& list) {
+  if (list.count > kMaxArguments) return false;
+  for (int i = 0; i < list.count; ++i) ReleaseResult(list.arguments[i]);
+  return true;
+}
+
+}  // namespace pass1
