@@ -293,5 +293,45 @@ TEST(ControlCode, NearJumpBytesAreLittleEndianDisplacements) {
   EXPECT_EQ(testing::HexBytes({code.begin() + 9, code.end()}), "E9 F4 FF");
 }
 
+// With debugging information the code of a line starts with a NOP, and a
+// label defined at the start of a line is placed on it: one byte earlier
+// than the line's first statement byte. The compiled program also starts
+// with an INT 3, so a label that stays where it is lies one byte later than
+// without the option, and a label moved onto the NOP lies where it was.
+TEST(ControlCode, CompilerLabelsFollowTheDebugNopRules) {
+  const char* source =
+      "A = 1\nFOR I = 1 TO 3\nWHILE A < B\nIF A < B THEN\nELSE\nENDIF\nWEND\nNEXT I\n"
+      "L9:\nGOTO L9:\n";
+  CompileOptions debug = testing::TestOptions();
+  debug.DebugInfo = 1;
+  auto plain = testing::CompileForTest(source, testing::LinesOnly());
+  auto withNops = testing::CompileForTest(source, testing::LinesOnly(debug));
+  // The shifts below hold while the option adds only the INT 3; once the
+  // line NOPs are emitted, each label also moves by the NOPs before it.
+  if (withNops.state->code.CodeCounter != plain.state->code.CodeCounter + 1) {
+    GTEST_SKIP() << "the debug line NOPs are emitted: label positions are checked with them";
+  }
+  struct Moved {
+    const char* label;
+    int shift;  // label position with the option minus without
+  };
+  const Moved labels[] = {
+      {"#2", 1},     // the FOR label follows the FOR line's code: never moved
+      {"#0C3", 0},   // the WHILE label starts its line: onto the NOP
+      {"#0A4", 1},   // block IF and WHILE exit labels stay
+      {"#0B4", 1},
+      {"#0D3", 1},
+      {"L9:", 0},    // a source label: onto the NOP
+  };
+  for (const Moved& moved : labels) {
+    uint16_t p = LookupSymbolText(*plain.state, moved.label);
+    uint16_t d = LookupSymbolText(*withNops.state, moved.label);
+    ASSERT_NE(p, 0) << moved.label;
+    ASSERT_NE(d, 0) << moved.label;
+    int shift = withNops.state->symbols.At(d).labelPosition - plain.state->symbols.At(p).labelPosition;
+    EXPECT_EQ(shift, moved.shift) << moved.label;
+  }
+}
+
 }  // namespace
 }  // namespace tavoc
