@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostics/terminate.h"
 #include "compiler/frontend/compile_state.h"
+#include "compiler/frontend/token_codes.h"
+#include "compiler/statements/control_flow.h"
 #include "tests/support/compile_for_test.h"
 
 namespace tavoc {
@@ -208,6 +211,51 @@ TEST(ControlErrors, EchoOfTheSourceLine) {
   auto block = testing::CompileForTest("WEND\n");
   ASSERT_FALSE(block.Messages().empty());
   EXPECT_EQ(block.Messages()[0], At(1, "      ** E042 ** WEND Statement Without Preceding WHILE Statement"));
+}
+
+// The internal-consistency stops: a FOR line whose limit or variable is not
+// in the symbol table (the front end always enters them, so only a line
+// built by hand gets here) prints its box and stops with 7 or 6.
+TEST(ControlErrors, MissingForSymbolsStopTheCompile) {
+  struct Case {
+    const char* variable;
+    const char* limit;
+    bool limitKnown;
+    int exitCode;
+    const char* boxLine;
+  };
+  const Case cases[] = {
+      {"I", "NOSUCH", false, 7, "* from symbol table. For/TO Generation         *"},
+      {"NOSUCH", "LIMIT", true, 6, "* from symbol table.  FOR/To Generation        *"},
+  };
+  for (const Case& c : cases) {
+    auto prepared = testing::CompileForTest(c.limitKnown ? "LIMIT = 1\n" : "I = 1\n", testing::LinesOnly());
+    CompileState& state = *prepared.state;
+    LineTokens& tokens = state.tokens;
+    const char* texts[] = {"", "FOR", c.variable, "=", "1", "TO", c.limit};
+    const uint8_t codes[] = {0, kKeywordFor, kIntVar, kKeywordEqual, kIntCon, kKeywordTo, kIntVar};
+    for (int slot = 0; slot <= 6; ++slot) {
+      tokens.Text[slot] = texts[slot];
+      tokens.Code[slot] = codes[slot];
+    }
+    tokens.EndIndex = 6;
+    tokens.KeyToken = 5;
+    size_t before = state.diagnostics.Transcript.size();
+    int exitCode = -1;
+    try {
+      GenerateTo(state);
+    } catch (const CompileTerminated& stop) {
+      exitCode = stop.exitCode;
+    }
+    EXPECT_EQ(exitCode, c.exitCode) << c.variable;
+    std::vector<std::string> box(state.diagnostics.Transcript.begin() + static_cast<long>(before),
+                                 state.diagnostics.Transcript.end());
+    EXPECT_EQ(box, (std::vector<std::string>{"************************************************",
+                                             "* Compiler cannot continue.  Symbol missing    *",
+                                             c.boxLine,
+                                             "************************************************"}))
+        << c.variable;
+  }
 }
 
 }  // namespace
