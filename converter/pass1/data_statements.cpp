@@ -1,19 +1,63 @@
 #include "converter/pass1/data_statements.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "converter/pass1/expressions.h"
 #include "converter/pass1/output.h"
+#include "converter/pass1/temporaries.h"
 #include "converter/pass1/unsupported_statements.h"
 
 namespace pass1 {
 
-void WriteData(const Pass1Value& constant) { WriteFormat("DATA %s\n", constant.text); }
+namespace {
 
-// The item is read straight into the variable or element: a copy into a
-// temporary would leave the value in the temporary wherever pass 2 cannot
-// fold the copy away (inside an IF, for an array element).
-void WriteRead(const Pass1Value& target) { WriteFormat("READ %s\n", target.text); }
+// TAVO lays DATA values out in the format of their constants and READ takes
+// them in the format of its variable. GW-BASIC's numbers are decimal
+// variables here, so a numeric item is written as a decimal constant: 7
+// becomes 7., &H10 becomes 16. (a number with an exponent stays as it is,
+// with its warning).
+std::string DecimalDataText(const char* text) {
+  std::string constant(text);
+  if (constant[0] == '&') {
+    int base = constant[1] == 'H' || constant[1] == 'h' ? 16 : 8;
+    return std::to_string(std::strtol(constant.c_str() + 2, nullptr, base)) + ".";
+  }
+  if (constant.find_first_of(".EeDd") == std::string::npos) constant += ".";
+  return constant;
+}
+
+// The type character of a mapped name or element target (A@(TAVO0@)).
+char TypeOfTarget(const char* target) {
+  size_t length = std::strcspn(target, "(");
+  return length == 0 ? ' ' : target[length - 1];
+}
+
+}  // namespace
+
+void WriteData(const Pass1Value& constant) {
+  if (constant.text[0] == '"')
+    WriteFormat("DATA %s\n", constant.text);
+  else
+    WriteFormat("DATA %s\n", DecimalDataText(constant.text).c_str());
+}
+
+// The item is read straight into a decimal or string variable or element:
+// a copy into a temporary would leave the value in the temporary wherever
+// pass 2 cannot fold the copy away (inside an IF, for an array element). An
+// integer or long variable takes the decimal value through a temporary.
+void WriteRead(const Pass1Value& target) {
+  char type = TypeOfTarget(target.text);
+  if (type == '@' || type == '$') {
+    WriteFormat("READ %s\n", target.text);
+    return;
+  }
+  const char* t = AllocateNumericTemporary();
+  WriteFormat("READ %s\n", t);
+  WriteFormat("%s = %s\n", target.text, t);
+  ReleaseNumericTemporary(t);
+}
 
 void WriteRestore() { WriteText("RESTORE\n"); }
 

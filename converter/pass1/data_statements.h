@@ -6,9 +6,11 @@
 
 namespace pass1 {
 
-// One "DATA %s" line per constant, with its text as scanned.
+// One "DATA %s" line per constant: a string as scanned, a number as a
+// decimal constant, the type GW-BASIC's numeric variables have here.
 void WriteData(const Pass1Value& constant);
-// "READ %s" with the target itself: a variable or an array element.
+// "READ %s" with the target itself (a variable or an array element); an
+// integer variable reads through a decimal temporary.
 void WriteRead(const Pass1Value& target);
 void WriteRestore();
 // RESTORE n: TAVO restores to the first DATA only.

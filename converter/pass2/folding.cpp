@@ -52,6 +52,29 @@ bool IsIntegerOperand(const Slot& value) {
           last == '_');
 }
 
+// The type character of a TAVO name or constant as the compiler reads it:
+// '@' decimal (a name with "@", a constant with "." or "@"), '&' long, '$'
+// string, else ' ' integer.
+char TypeOf(const Slot& value) {
+  const std::string& text = value.text;
+  if (text.empty()) return ' ';
+  if (value.kind == TokenKind::Constant) {
+    if (text[0] == '"') return '$';
+    if (text.find('.') != std::string::npos || text.back() == '@') return '@';
+    return text.back() == '&' ? '&' : ' ';
+  }
+  char last = text.back();
+  return last == '@' || last == '&' || last == '$' ? last : ' ';
+}
+
+// The limit of FOR v = a TO limit must have the loop variable's type: a
+// decimal loop takes only a decimal limit, so the integer constant 10 must
+// not replace the decimal temporary that holds it.
+bool FitsForLimit(const StatementRecord& user, size_t slot, const Slot& value) {
+  if (!user.BeginsWith(TokenKind::For) || slot != 5 || user.Size() != 6) return true;
+  return TypeOf(value) == TypeOf(user.slots[1]);
+}
+
 bool IsOperandKind(TokenKind kind) { return IsValueKind(kind) || kind == TokenKind::Temporary; }
 
 bool IsThen(const StatementRecord& record, size_t i) {
@@ -74,6 +97,7 @@ FoldStep FoldOneCopy(LineGroup& group, bool ifFlag) {
     // which is another variable; the copy stays, and subscript renaming
     // turns the temporary into an integer that receives the value.
     if (IsSubscriptSlot(user, read.slot) && !IsIntegerOperand(copy.slots[2])) continue;
+    if (!FitsForLimit(user, read.slot, copy.slots[2])) continue;
     user.slots[read.slot].text = copy.slots[2].text;
     user.slots[read.slot].kind = copy.slots[2].kind;
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
