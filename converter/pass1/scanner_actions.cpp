@@ -25,6 +25,18 @@ int TokenWithText(Pass1Value& value, int token, const char* text, int length, Va
 
 }  // namespace
 
+bool EndsOperand(int token) {
+  switch (token) {
+    case NUMVAR: case STRVAR: case NUMBER: case STRING: case ')':
+    case KW_TIMER: case KW_CSRLIN: case KW_ERR: case KW_ERL: case KW_ERDEV: case KW_RND:
+    case KW_INKEY_DOLLAR: case KW_DATE_DOLLAR: case KW_TIME_DOLLAR: case KW_COMMAND_DOLLAR:
+    case KW_ERDEV_DOLLAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void BeginToken(ScannerState& state, const char* text, int length) {
   if (length > kTokenBufferSize) {
     std::fprintf(stderr, "yylex: %s\n", "Token buffer overflow");

@@ -14,7 +14,12 @@ constexpr int kTokenBufferSize = 100;  // the longest token text
 struct ScannerState {
   int lineCount = 1;  // physical lines of NAME.BAS: 1 + the newlines consumed
   int tokenLine = 1;  // the physical line on which the latest token began
+  bool afterOperand = false;  // the latest token ended an operand
 };
+
+// True for the tokens an operand ends with: a variable, a number, a string,
+// ")" and the functions written without arguments (TIMER, ERR, ...).
+bool EndsOperand(int token);
 
 // Runs before every rule: a token over 100 characters ends pass 1 with
 // "yylex: Token buffer overflow" and exit code 1; newlines are counted.

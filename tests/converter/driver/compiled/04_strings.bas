@@ -1,0 +1,10 @@
+10 REM strings: joining, comparing, printing
+20 A$="GW"
+30 B$=A$+"-BASIC"
+40 PRINT B$
+50 IF B$="GW-BASIC" THEN PRINT "EQUAL" ELSE PRINT "DIFFERENT"
+60 C$=B$+" TO "+"TAVO"
+70 PRINT C$;"!"
+80 IF A$="TAVO" THEN PRINT "WRONG" ELSE PRINT "NOT TAVO"
+90 PRINT "A";"B";"C"
+100 END

@@ -1,0 +1,93 @@
+// Converted programs must compile and run: each compiled/NAME.bas is
+// converted by gwtrans (NOWARNINGS: warning lines are notes for the user,
+// not TAVO statements), compiled by tavoc with the options of NAME.options
+// (DEC when there is none) and run in tavorun; what it writes must equal
+// NAME.screen. TAVO_REWRITE_EXPECTATIONS=1 rewrites the screens after a
+// reviewed change.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+std::vector<std::string> CompiledNames() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(DRIVER_COMPILED_DIR)) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bas") == 0)
+        names.push_back(name.substr(0, name.size() - 4));
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> OptionsOf(const std::string& name) {
+  std::string file = std::string(DRIVER_COMPILED_DIR) + "/" + name + ".options";
+  std::vector<std::string> options = {"C"};
+  std::istringstream words(FileExists(file) ? ReadTextFile(file) : "DEC");
+  for (std::string word; words >> word;) options.push_back(word);
+  return options;
+}
+
+// The compiler's error lines ("** E013 ** ..."), without its screen codes.
+std::string ErrorLines(const std::string& output) {
+  std::string lines, line;
+  std::istringstream in(output);
+  while (std::getline(in, line))
+    if (line.find("** E") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+class Compiled : public testing::TestWithParam<std::string> {};
+
+TEST_P(Compiled, ConvertsCompilesAndRuns) {
+  const std::string bin = TAVO_BIN_DIR;
+  for (const char* program : {"gwt1", "tavoc", "tavorun"})
+    if (!FileExists(bin + "/" + program)) GTEST_SKIP() << program << " is not built";
+  const std::string name = GetParam();
+  const std::string folder = DRIVER_COMPILED_DIR;
+  std::string scratch = MakeScratchDirectory("compiled");
+  ASSERT_FALSE(scratch.empty());
+  ASSERT_TRUE(CopyFile(folder + "/" + name + ".bas", scratch + "/" + name + ".bas"));
+
+  ProgramRun conversion = RunProgram(bin + "/gwtrans", {name + ".bas", "NOWARNINGS"}, scratch);
+  std::vector<std::string> arguments = {name + ".tav"};
+  for (const std::string& option : OptionsOf(name)) arguments.push_back(option);
+  ProgramRun compile = RunProgram(bin + "/tavoc", arguments, scratch);
+  bool compiled = FileExists(scratch + "/" + name + ".com");
+  ProgramRun run;
+  if (compiled) run = RunProgram(bin + "/tavorun", {"--transcript", name + ".com"}, scratch);
+  std::string tav = ReadTextFile(scratch + "/" + name + ".tav");
+  RemoveTree(scratch);
+
+  ASSERT_EQ(0, conversion.exitCode) << conversion.output << conversion.errors;
+  ASSERT_TRUE(compiled) << "tavoc wrote no program:\n" << ErrorLines(compile.output) << "\n" << tav;
+  EXPECT_EQ("", ErrorLines(compile.output));
+  EXPECT_EQ(0, run.exitCode) << run.errors;
+  const std::string screen = folder + "/" + name + ".screen";
+  if (std::getenv("TAVO_REWRITE_EXPECTATIONS") != nullptr) {
+    WriteTextFile(screen, run.output);
+    return;
+  }
+  EXPECT_EQ(ReadTextFile(screen), run.output) << tav;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Compiled, testing::ValuesIn(CompiledNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
