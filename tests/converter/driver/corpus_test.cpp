@@ -4,6 +4,10 @@
 // refused with exit code 1). The programs are read in place (the scratch directory
 // only holds a link to each); the counts of converted statements, warning
 // lines and error lines per program go to a report file in the build tree.
+// When tavoc and tavorun are built, every converted program (converted once
+// more with NOWARNINGS) is also compiled and run with no input; the report
+// then gives the programs converted without error lines, those that
+// compile without errors and those that run to their end.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -90,6 +94,30 @@ TavCounts CountTav(const std::string& text) {
   return counts;
 }
 
+// What became of one converted program in the compiler and the emulator.
+struct BuildResult {
+  bool compiled = false;
+  bool ranToEnd = false;
+};
+
+constexpr const char* kRunBound = "20000000";  // instructions; INPUT without keys ends sooner
+constexpr int kFirstEmulatorCode = 240;         // tavorun's own exit codes begin here
+
+BuildResult CompileAndRun(const std::string& bin, const std::string& scratch, const std::string& name,
+                          const std::string& stem) {
+  BuildResult result;
+  ProgramRun conversion = RunProgram(bin + "/gwtrans", {name, "NOWARNINGS"}, scratch);
+  std::string tav = stem + (name.back() == 's' ? ".tav" : ".TAV");
+  if (conversion.exitCode != 0 || !FileExists(scratch + "/" + tav)) return result;
+  ProgramRun compile = RunProgram(bin + "/tavoc", {tav, "C", "DEC", "E"}, scratch);
+  std::string com = stem + (name.back() == 's' ? ".com" : ".COM");
+  result.compiled = FileExists(scratch + "/" + com) && compile.output.find("** E") == std::string::npos;
+  if (!result.compiled) return result;
+  ProgramRun run = RunProgram(bin + "/tavorun", {"--transcript", "--max-instructions", kRunBound, com}, scratch);
+  result.ranToEnd = run.exitCode >= 0 && run.exitCode < kFirstEmulatorCode;
+  return result;
+}
+
 bool HasSanitizerReport(const std::string& errors) {
   for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
     if (errors.find(mark) != std::string::npos) return true;
@@ -107,9 +135,11 @@ TEST(Corpus, EveryProgramConverts) {
   ASSERT_FALSE(programs.empty());
 
   std::ofstream report(CORPUS_REPORT_FILE, std::ios::trunc);
-  report << "# program\tstatements\twarnings\terrors\texit\n";
+  report << "# program\tstatements\twarnings\terrors\texit\tcompiled\tran\n";
   TavCounts total;
   int failures = 0, refused = 0;
+  const bool canBuild = FileExists(bin + "/tavoc") && FileExists(bin + "/tavorun");
+  int withoutErrors = 0, compiled = 0, ranToEnd = 0;
   for (const std::string& program : programs) {
     const std::string relative = program.substr(corpus.size() + 1);
     std::string scratch = MakeScratchDirectory("corpus");
@@ -119,14 +149,20 @@ TEST(Corpus, EveryProgramConverts) {
     ProgramRun run = RunProgram(bin + "/gwtrans", {name}, scratch);
     std::string stem = name.substr(0, name.size() - 4);
     std::string tav = ReadTextFile(scratch + "/" + stem + (name.back() == 's' ? ".tav" : ".TAV"));
-    RemoveTree(scratch);
-
     TavCounts counts = CountTav(tav);
+    BuildResult build;
+    if (canBuild && run.exitCode == 0) build = CompileAndRun(bin, scratch, name, stem);
+    RemoveTree(scratch);
+    if (run.exitCode == 0 && counts.errors == 0) ++withoutErrors;
+    if (build.compiled) ++compiled;
+    if (build.ranToEnd) ++ranToEnd;
+
     total.statements += counts.statements;
     total.warnings += counts.warnings;
     total.errors += counts.errors;
     report << relative << '\t' << counts.statements << '\t' << counts.warnings << '\t' << counts.errors << '\t'
-           << run.exitCode << '\n';
+           << run.exitCode << '\t' << (build.compiled ? "yes" : "no") << '\t' << (build.ranToEnd ? "yes" : "no")
+           << '\n';
     // A file that does not begin with a line number is not a GW-BASIC ASCII
     // program (the corpus has an annotated listing): gwtrans must refuse it
     // with its instructions instead of converting it.
@@ -144,9 +180,14 @@ TEST(Corpus, EveryProgramConverts) {
   }
   report << "# total of " << programs.size() << " programs (" << refused << " refused)\t" << total.statements
          << '\t' << total.warnings << '\t' << total.errors << '\t' << failures << " failed\n";
+  report << "# converted without error lines: " << withoutErrors << "; compiled without errors: "
+         << (canBuild ? std::to_string(compiled) : "not tried (no tavoc or tavorun)")
+         << "; ran to the end: " << (canBuild ? std::to_string(ranToEnd) : "not tried") << '\n';
   std::cout << "corpus: " << programs.size() << " programs (" << refused << " refused as not ASCII), "
             << total.statements << " statements, " << total.warnings << " warnings, " << total.errors
-            << " error lines; report in " << CORPUS_REPORT_FILE << "\n";
+            << " error lines; " << withoutErrors << " converted without error lines";
+  if (canBuild) std::cout << ", " << compiled << " compiled without errors, " << ranToEnd << " ran to the end";
+  std::cout << "; report in " << CORPUS_REPORT_FILE << "\n";
 }
 
 }  // namespace

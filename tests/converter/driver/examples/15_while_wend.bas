@@ -1,0 +1,4 @@
+10 WHILE N<3
+20 N=N+1
+30 WEND
+40 WHILE A$="X":A$="Y":WEND
