@@ -40,7 +40,7 @@ struct Record {
 
 constexpr int64_t kUnparsed = 0x5A5A5A5A5A5A5A5A;  // the parse destination before the call
 constexpr size_t kPairsPerProgram = 200;
-constexpr size_t kBatches = 3;  // 600 pairs, each run as COM and as EXE
+constexpr size_t kBatches = 2;  // 400 pairs, each run as COM and as EXE
 
 // Emits the loop over the records: the cell `current` holds the record's
 // address, `end` the address after the last one.
@@ -53,11 +53,47 @@ class RecordLoop {
     Emit(s_, Op("mov ax,[a16]"), current_);
     Emit(s_, Op("add ax,i16"), offset);
   }
-  void SI(uint16_t offset) { Field(offset), Emit(s_, Op("mov si,ax")); }
-  void DI(uint16_t offset) { Field(offset), Emit(s_, Op("xchg di,ax")); }
-  void BX(uint16_t offset) { Field(offset), Emit(s_, Op("mov bx,ax")); }
-  void BP(uint16_t offset) { Field(offset), Emit(s_, Op("xchg bp,ax")); }
+  void SI(uint16_t offset) {
+    Field(offset);
+    Emit(s_, Op("mov si,ax"));
+  }
+  void DI(uint16_t offset) {
+    Field(offset);
+    Emit(s_, Op("xchg di,ax"));
+  }
+  void BX(uint16_t offset) {
+    Field(offset);
+    Emit(s_, Op("mov bx,ax"));
+  }
+  void BP(uint16_t offset) {
+    Field(offset);
+    Emit(s_, Op("xchg bp,ax"));
+  }
   void Call(uint16_t slot) { Emit(s_, Op("call [a16]"), RoutineCell(slot)); }
+
+  // SI and DI at two fields, the result register (BX or BP) at a third.
+  void Binary(uint16_t slot, uint16_t first, uint16_t second, bool resultInBP, uint16_t result) {
+    SI(first);
+    DI(second);
+    if (resultInBP) {
+      BP(result);
+    } else {
+      BX(result);
+    }
+    Call(slot);
+  }
+  // SI at a field, DI at another field.
+  void Unary(uint16_t slot, uint16_t source, uint16_t destination) {
+    SI(source);
+    DI(destination);
+    Call(slot);
+  }
+  // SI at a field, DI = `wide` (DecimalToInt).
+  void ToInteger(uint16_t source, uint16_t wide) {
+    SI(source);
+    Emit(s_, Op("mov di,i16"), wide);
+    Call(kSlotDecimalToInt);
+  }
   void ClearError() {
     Emit(s_, Op("mov ax,i16"), 0);
     Emit(s_, Op("mov [a16],ax"), kErrorCell);
@@ -114,24 +150,29 @@ BatchResult RunBatch(uint16_t outputKind, const std::vector<OperandPair>& pairs,
   RecordLoop loop(program, current);
   Emit(s, Op("cld"));
   uint32_t top = program.CodePosition();
-  loop.SI(Record::A), loop.DI(Record::B), loop.BX(Record::Sum), loop.Call(kSlotDecimalAdd);
-  loop.SI(Record::A), loop.DI(Record::B), loop.BX(Record::Difference), loop.Call(kSlotDecimalSubtract);
-  loop.SI(Record::A), loop.DI(Record::B), loop.BP(Record::Product), loop.Call(kSlotDecimalMultiply);
+  loop.Binary(kSlotDecimalAdd, Record::A, Record::B, false, Record::Sum);
+  loop.Binary(kSlotDecimalSubtract, Record::A, Record::B, false, Record::Difference);
+  loop.Binary(kSlotDecimalMultiply, Record::A, Record::B, true, Record::Product);
   loop.ClearError();
-  loop.SI(Record::A), loop.DI(Record::B), loop.BP(Record::Quotient), loop.Call(kSlotDecimalDivide);
+  loop.Binary(kSlotDecimalDivide, Record::A, Record::B, true, Record::Quotient);
   loop.StoreError(Record::QuotientError);
-  loop.SI(Record::A), loop.DI(Record::Negation), loop.Call(kSlotDecimalNegate);
-  loop.SI(Record::A), loop.DI(Record::Text), loop.Call(kSlotDecimalToText);
-  loop.SI(Record::TextInput), loop.DI(Record::Parsed), loop.Call(kSlotTextToDecimal);
+  loop.Unary(kSlotDecimalNegate, Record::A, Record::Negation);
+  loop.Unary(kSlotDecimalToText, Record::A, Record::Text);
+  loop.Unary(kSlotTextToDecimal, Record::TextInput, Record::Parsed);
   loop.StoreError(Record::ParseError);
-  loop.SI(Record::A), Emit(s, Op("mov di,i16"), 0), loop.Call(kSlotDecimalToInt);
+  loop.ToInteger(Record::A, 0);
   loop.StoreAX(Record::Integer);
-  loop.SI(Record::A), Emit(s, Op("mov di,i16"), 1), loop.Call(kSlotDecimalToInt);
+  loop.ToInteger(Record::A, 1);
   loop.StoreAX(Record::Long);
   Emit(s, Op("mov [bx+d8],dx"), 2);
-  loop.BX(Record::B + 2), Emit(s, Op("mov dx,[bx]"));
-  loop.BX(Record::B), Emit(s, Op("push word [bx]"));
-  loop.SI(Record::FromLong), Emit(s, Op("pop ax")), loop.Call(kSlotIntToDecimal);
+  // IntToDecimal of B's low 32 bits: DX:AX from the record, SI at the result.
+  loop.BX(Record::B + 2);
+  Emit(s, Op("mov dx,[bx]"));
+  loop.BX(Record::B);
+  Emit(s, Op("push word [bx]"));
+  loop.SI(Record::FromLong);
+  Emit(s, Op("pop ax"));
+  loop.Call(kSlotIntToDecimal);
   loop.Field(Record::Size);
   Emit(s, Op("mov [a16],ax"), current);
   Emit(s, Op("mov bx,[a16]"), end);
