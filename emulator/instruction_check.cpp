@@ -48,9 +48,15 @@ bool RegFieldValid(uint8_t op, int reg) {
   }
 }
 
+constexpr std::array<bool, 256> BuildPlainOpcodes() {
+  std::array<bool, 256> plain{};
+  for (int op = 0; op < 256; ++op) plain[op] = kOpcodeKinds[op] == OpcodeKind::Valid;
+  return plain;
+}
+
 }  // namespace
 
-bool IsPlain8086Opcode(uint8_t opcode) { return kOpcodeKinds[opcode] == OpcodeKind::Valid; }
+extern constexpr std::array<bool, 256> kPlain8086Opcodes = BuildPlainOpcodes();
 
 bool Is8086Instruction(const Memory& memory, uint32_t address) {
   // The 8086 accepts any number of prefixes; a run of more than 15 is

@@ -3,6 +3,7 @@
 // checked before it runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "emulator/memory.h"
@@ -14,9 +15,12 @@ namespace emulator {
 // true when the 8086 has it.
 bool Is8086Instruction(const Memory& memory, uint32_t address);
 
+// For each opcode: whether it is an 8086 instruction whatever follows it.
+extern const std::array<bool, 256> kPlain8086Opcodes;
+
 // True when `opcode` is an 8086 instruction whatever follows it (no prefix,
 // no ModRM-dependent form): the fast path of the check, taken by most
-// instructions.
-bool IsPlain8086Opcode(uint8_t opcode);
+// instructions, inline because it runs once per executed instruction.
+inline bool IsPlain8086Opcode(uint8_t opcode) { return kPlain8086Opcodes[opcode]; }
 
 }  // namespace emulator

@@ -1,8 +1,9 @@
 // CpuEngine on libx86emu. Our own memory/port handler serves every access:
 // memory from the machine's 1 MiB with the 8086 wrap, ports through the
 // CpuHost (the library's default handler would do real port I/O when the
-// process has the permission). The code hook runs the 8086 check before each
-// instruction.
+// process has the permission). The 8086 check runs in the same handler, on
+// the fetch of each instruction's first byte, so no second callback per
+// instruction is needed.
 #include <x86emu.h>
 
 #include "emulator/cpu_engine.h"
@@ -18,7 +19,6 @@ class X86emuEngine final : public CpuEngine {
     emu_->_private = this;
     x86emu_set_memio_handler(emu_, &X86emuEngine::MemoryAccess);
     x86emu_set_intr_handler(emu_, &X86emuEngine::InterruptEntry);
-    x86emu_set_code_handler(emu_, &X86emuEngine::BeforeInstruction);
     Reset();
   }
   ~X86emuEngine() override { x86emu_done(emu_); }
@@ -83,7 +83,13 @@ class X86emuEngine final : public CpuEngine {
     emu_->x86.mode = 0;
     emu_->max_instr = emu_->x86.R_TSC + budget;
     unsigned result = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
-    if (illegal_) return RunEnd::IllegalInstruction;
+    if (illegal_) {
+      // The rejected instruction ran as a NOP (see FetchFirstByte): point
+      // CS:IP back at it and take back that NOP's count.
+      emu_->x86.R_EIP = emu_->x86.saved_eip;
+      --emu_->x86.R_TSC;
+      return RunEnd::IllegalInstruction;
+    }
     if (stopped_) return RunEnd::Stopped;
     if (result & X86EMU_RUN_MAX_INSTR) return RunEnd::Budget;
     return RunEnd::Halted;
@@ -104,9 +110,17 @@ class X86emuEngine final : public CpuEngine {
   // as consecutive byte ports.
   static unsigned MemoryAccess(x86emu_t* emu, u32 address, u32* value, unsigned type) {
     uint8_t* bytes = Self(emu).bytes_;
+    // Instruction bytes, the most frequent access. IP still equals the
+    // instruction's start only for its first byte.
+    if (type == (X86EMU_MEMIO_X | X86EMU_MEMIO_8)) [[likely]] {
+      uint8_t byte = bytes[address & kAddressMask];
+      if (emu->x86.R_EIP == emu->x86.saved_eip && !IsPlain8086Opcode(byte))
+        return FetchFirstByte(emu, address, value);
+      *value = byte;
+      return 0;
+    }
     switch (type) {
       case X86EMU_MEMIO_R | X86EMU_MEMIO_8:
-      case X86EMU_MEMIO_X | X86EMU_MEMIO_8:
       case X86EMU_MEMIO_R | X86EMU_MEMIO_8_NOPERM:
       case X86EMU_MEMIO_X | X86EMU_MEMIO_8_NOPERM:
         *value = bytes[address & kAddressMask];
@@ -159,11 +173,20 @@ class X86emuEngine final : public CpuEngine {
     return 1;
   }
 
-  // Runs before each instruction; a nonzero result ends the run.
-  static int BeforeInstruction(x86emu_t* emu) {
+  // The first byte of an instruction that begins with a prefix or needs its
+  // ModRM byte looked at: the full 8086 check. An instruction the 8086 does
+  // not have is never executed: the library is handed a NOP in its place and
+  // told to stop (a nonzero result stops it after that NOP).
+  [[gnu::noinline]] static unsigned FetchFirstByte(x86emu_t* emu, u32 address, u32* value) {
     X86emuEngine& self = Self(emu);
-    uint32_t address = (emu->x86.R_CS_BASE + emu->x86.R_IP) & kAddressMask;
-    if (IsPlain8086Opcode(self.bytes_[address]) || Is8086Instruction(self.memory_, address)) return 0;
+    address &= kAddressMask;
+    uint8_t opcode = self.bytes_[address];
+    if (Is8086Instruction(self.memory_, address)) {
+      *value = opcode;
+      return 0;
+    }
+    constexpr uint8_t kNop = 0x90;
+    *value = kNop;
     self.illegal_ = true;
     return 1;
   }

@@ -436,6 +436,27 @@ INSTANTIATE_TEST_SUITE_P(Programs, StopTest, ::testing::ValuesIn(kStopCases), []
   return name;
 });
 
+// The rejected instruction does not run: memory, the stack and CS:IP are
+// as they were before it, and the message names its address.
+TEST_F(MachineTest, RejectedInstructionIsNotExecuted) {
+  emulator::RunResult result = RunProgram(R"(
+  mov word [cell], 1
+  mov sp, 0F000h
+  cpu 186
+bad:
+  shl word [cell], 3
+  push 1234h
+  cpu 8086
+  EXIT 0
+cell dw 0
+)");
+  ASSERT_EQ(result.reason, StopReason::IllegalInstruction) << result.message;
+  EXPECT_EQ(machine.ReadWord(machine.ProgramSegment(), 0x116), 1);  // cell
+  EXPECT_EQ(machine.Register16("SP"), 0xF000);
+  EXPECT_EQ(machine.Register16("IP"), 0x109);
+  EXPECT_NE(result.message.find(":0109 (bytes C1 26"), std::string::npos) << result.message;
+}
+
 TEST_F(MachineTest, DivideOverflowPrintsTheDosMessage) {
   emulator::RunResult result = RunProgram("PUTS m\nxor bx,bx\ndiv bx\nEXIT 0\nm db 'x$'");
   EXPECT_EQ(result.reason, StopReason::DivideOverflow);
