@@ -35,6 +35,7 @@ struct ExitCodeEntry {
 };
 constexpr int kUsageError = 240;
 constexpr int kLoadError = 241;
+constexpr int kInterrupted = 130;  // Ctrl-C on the terminal (SIGINT) or SIGTERM
 constexpr ExitCodeEntry kExitCodes[] = {
     {StopReason::Unsupported, 242, "the program called a service this machine does not have"},
     {StopReason::IllegalInstruction, 243, "an instruction that is not an 8086 instruction, or a CPU fault"},
@@ -55,7 +56,8 @@ void PrintHelp() {
       "                          \\\\ backslash, {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP}\n"
       "                          {PGDN} {INS} {DEL} {F1}..{F10}\n"
       "  --keys-file FILE        the same notation read from FILE\n"
-      "                          (without keys: the terminal, or the bytes of standard input)\n"
+      "                          (without keys, or when they are used up on the live screen:\n"
+      "                          the terminal's keyboard; else the bytes of standard input)\n"
       "  --date YYYY-MM-DD       fixed start date (default: the host's date)\n"
       "  --time HH:MM:SS         fixed start time (default: the host's time)\n"
       "  --realtime              the BIOS clock follows the host clock instead of the\n"
@@ -76,6 +78,7 @@ void PrintHelp() {
   std::printf("  %d  usage error\n", kUsageError);
   std::printf("  %d  the program could not be loaded\n", kLoadError);
   for (const ExitCodeEntry& entry : kExitCodes) std::printf("  %d  %s\n", entry.code, entry.meaning);
+  std::printf("  %d  interrupted: Ctrl-C on the live screen, or SIGTERM\n", kInterrupted);
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -135,6 +138,16 @@ struct LiveScreen {
     terminal.Flush();
   }
 };
+
+// The terminal's own restore (colours, scrolling region) leaves the cursor
+// at the top left; this puts it on the line below the emulated screen so the
+// shell's prompt does not overwrite the last picture. It runs from a signal
+// handler too, so it only writes.
+void ParkCursorBelowScreen() {
+  constexpr char kBelowScreen[] = "\x1b[25;1H\r\n";
+  ssize_t ignored = ::write(STDOUT_FILENO, kBelowScreen, sizeof kBelowScreen - 1);
+  (void)ignored;
+}
 
 bool ParseNumbers(const std::string& text, char separator, int (&parts)[3]) {
   std::istringstream in(text);
@@ -268,22 +281,26 @@ int main(int argc, char** argv) {
     return kLoadError;
   }
 
+  // Keys: the script first; then, on the live screen, the terminal's
+  // keyboard; without a script, standard input.
   bool live = host::StdoutIsScreen();
-  if (!haveKeys) machine.UseHostKeyboard(true);
+  if (!haveKeys || live) machine.UseHostKeyboard(true);
   if (!haveBound) bound = live ? 0 : emulator::kDefaultInstructionBound;
   LiveScreen screen;
   screen.machine = &machine;
   if (live) {
-    host::InstallBreakHandler(130);
+    host::InstallBreakHandler(kInterrupted);
+    // Registered before the screen's restore, so it runs after it.
+    host::AddRestoreAction(&ParkCursorBelowScreen);
     screen.Begin();
     machine.SetRefreshHook(&LiveScreen::Refresh, &screen);
   }
   emulator::RunResult result = machine.Run(bound);
   if (live) {
     screen.Draw();
-    screen.terminal.MoveTo(24, 0);
     screen.terminal.End();
-    std::printf("\n");
+    host::RemoveRestoreAction(&ParkCursorBelowScreen);
+    ParkCursorBelowScreen();
   } else if (transcript) {
     std::string text = machine.Transcript();
     std::string out;

@@ -7,7 +7,7 @@ TAVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # scanner/parser generators, NASM for hand-written test programs, binutils'
 # disassembler for byte tests and DOSBox for the independent cross-check.
 TAVO_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev flex bison nasm
-               libx86emu-dev binutils dosbox python3)
+               libx86emu-dev binutils dosbox python3 tmux)
 
 tavo_install_packages() {
   local missing=() p
