@@ -37,7 +37,7 @@ void CompileAllLines(CompileState& state) {
 
 void FinishCompile(CompileState& state) {
   ResolveReferences(state);
-  if (state.options.OutputKind == kOutputCom) AssembleComImage(state);
+  AssembleComImage(state);  // sets the entry jump for every kind; joins the COM image
   ReportOpenStructures(state);
   AppendExitSequence(state);
   if (state.options.OutputKind > kOutputCom) AppendRoutinesToCode(state);

@@ -25,12 +25,16 @@ uint32_t RoundUp(uint32_t value, uint32_t unit) { return (value + unit - 1) / un
 
 }  // namespace
 
+uint16_t PaddedCodeCounter(const CompileState& state) {
+  return static_cast<uint16_t>(RoundUp(state.code.CodeCounter + kStubBytes, kParagraph) - kStubBytes);
+}
+
 std::vector<uint8_t> BuildExeImage(const CompileState& state) {
-  // The code bytes (positions 1 to CodeCounter - 1) padded with zeros so
-  // that the stub and the code fill whole paragraphs; code position p is at
-  // offset p + 6 of the code segment.
+  // The stub, then code positions 1 to the padded CodeCounter: the code
+  // (positions 1 to CodeCounter - 1) and zeros up to the paragraph. Code
+  // position p is at offset p + 6 of the code segment.
   uint32_t codeBytes = state.code.CodeCounter - 1u;
-  uint32_t codeImage = RoundUp(kStubBytes + codeBytes, kParagraph);
+  uint32_t codeImage = kStubBytes + PaddedCodeCounter(state);
   // The data segment: the low area, then the data from 0100h, with at least
   // 256 zero bytes after the last item.
   uint32_t dataImage = RoundUp(state.data.DataTop + 256u, kParagraph);

@@ -19,6 +19,11 @@ void AssembleComImage(CompileState& state);
 // the COM image for COM output, to the code buffer otherwise.
 void AppendExitSequence(CompileState& state);
 
+// CodeCounter raised so that CodeCounter + 7 (the stub and the code) is a
+// multiple of 16; the code segment holds positions 1 to this value, those
+// from CodeCounter on being 0. The EXE and OBJ writers pad alike.
+uint16_t PaddedCodeCounter(const CompileState& state);
+
 // The bytes of NAME.EXE as WriteExe writes them: the header with its one
 // relocation, the start-up stub, the code padded to a paragraph, the low
 // area and the data image.

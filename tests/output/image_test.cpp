@@ -119,8 +119,9 @@ ExeFields FieldsOf(const std::vector<uint8_t>& image) {
 }
 
 TEST(ExeImage, HeaderFieldsAtPageBoundaries) {
-  // Code 41 bytes -> code image 48; DataTop 688 -> data image 944; file 1024.
-  auto exact = SizedState(688, 41, true);
+  // Code 40 bytes (CodeCounter 41) -> code image 48; DataTop 688 -> data
+  // image 944; file 1024.
+  auto exact = SizedState(688, 40, true);
   std::vector<uint8_t> image = BuildExeImage(*exact);
   ASSERT_EQ(image.size(), 1024u);
   ExeFields fields = FieldsOf(image);
@@ -143,24 +144,29 @@ TEST(ExeImage, HeaderFieldsAtPageBoundaries) {
   EXPECT_EQ(std::vector<uint8_t>(image.begin() + 32, image.begin() + 39),
             std::vector<uint8_t>({0xB8, 3, 0, 0x8E, 0xD8, 0x8E, 0xC0}));
 
-  auto onePastPages = SizedState(689, 41, true);  // data image 960: file 1040
+  auto onePastPages = SizedState(689, 40, true);  // data image 960: file 1040
   ExeFields more = FieldsOf(BuildExeImage(*onePastPages));
   EXPECT_EQ(more.lastPage, 1040 % 512);
   EXPECT_EQ(more.pages, 3);
 
-  auto stack = SizedState(688, 41, true);
+  auto stack = SizedState(688, 40, true);
   stack->options.StackSize = 4096;
   EXPECT_EQ(FieldsOf(BuildExeImage(*stack)).sp, 0x0FFF);
   stack->options.StackSize = 4000;  // the X option's stack
   EXPECT_EQ(FieldsOf(BuildExeImage(*stack)).sp, 0x0F9F);
 }
 
+// CodeCounter (the position after the last code byte) is raised until it
+// and the 7-byte stub fill whole paragraphs; the code segment then holds
+// positions 1 to that value. So a code image always ends with at least the
+// one zero byte at the old CodeCounter, and at most 16 zero bytes.
 TEST(ExeImage, CodeIsPaddedToAParagraph) {
   struct Case {
     uint16_t codeBytes;
     size_t codeImage;
   };
-  const Case cases[] = {{9, 16}, {10, 32}, {25, 32}, {24, 32}, {41, 48}};
+  const Case cases[] = {{8, 16}, {9, 32}, {23, 32}, {24, 32}, {25, 48}, {40, 48}, {41, 64},
+                        {64999, 65008}};  // the fullest code buffer
   for (const Case& test : cases) {
     auto state = SizedState(0x196, test.codeBytes, true);
     for (uint16_t p = 1; p <= test.codeBytes; ++p) state->code.bytes[p] = 0x90;
@@ -171,7 +177,8 @@ TEST(ExeImage, CodeIsPaddedToAParagraph) {
     for (size_t i = 0; i < test.codeImage - 7; ++i) {
       EXPECT_EQ(image[39 + i], i < test.codeBytes ? 0x90 : 0x00) << test.codeBytes << " at " << i;
     }
-    EXPECT_EQ(image[32 + 1], test.codeImage / 16);
+    EXPECT_EQ(WordAt(image, 32 + 1), test.codeImage / 16);
+    EXPECT_EQ(PaddedCodeCounter(*state), test.codeImage - 7) << test.codeBytes;
   }
 }
 
@@ -185,6 +192,9 @@ TEST(ExeImage, DataSegmentHoldsTheLowAreaThenTheCells) {
   size_t codeImage = static_cast<size_t>(WordAt(image, 33)) * 16;
   size_t data = 32 + codeImage;
   EXPECT_EQ(WordAt(image, data + 2), 1);             // the constant 1 at 0002h
+  // The entry jump at 0100h is set for every output kind (only COM uses it).
+  EXPECT_EQ(image[data + 0x100], 0xE9);
+  EXPECT_EQ(WordAt(image, data + 0x101), state.data.DataTop - 0x103);
   EXPECT_EQ(image[data + 0x15C], 80);                 // ScreenWidthCell
   EXPECT_EQ(image[data + 0x15D], 7);                  // TextAttrCell
   EXPECT_EQ(WordAt(image, data + 0x18E), 0xFFFF);     // DEFSEG
