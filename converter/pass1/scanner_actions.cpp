@@ -25,18 +25,6 @@ int TokenWithText(Pass1Value& value, int token, const char* text, int length, Va
 
 }  // namespace
 
-bool EndsOperand(int token) {
-  switch (token) {
-    case NUMVAR: case STRVAR: case NUMBER: case STRING: case ')':
-    case KW_TIMER: case KW_CSRLIN: case KW_ERR: case KW_ERL: case KW_ERDEV: case KW_RND:
-    case KW_INKEY_DOLLAR: case KW_DATE_DOLLAR: case KW_TIME_DOLLAR: case KW_COMMAND_DOLLAR:
-    case KW_ERDEV_DOLLAR:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void BeginToken(ScannerState& state, const char* text, int length) {
   if (length > kTokenBufferSize) {
     std::fprintf(stderr, "yylex: %s\n", "Token buffer overflow");
@@ -62,13 +50,6 @@ int ScanFloatingNumber(Pass1Value& value, const char* text, int length) {
 
 int ScanString(Pass1Value& value, const char* text, int length) {
   return TokenWithText(value, STRING, text, length, ValueType::String);
-}
-
-int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length) {
-  --state.lineCount;
-  std::string closed(text, static_cast<size_t>(length));
-  closed += '"';
-  return TokenWithText(value, STRING, closed.data(), static_cast<int>(closed.size()), ValueType::String);
 }
 
 int ScanRemark(Pass1Value& value, const char* text, int length) {

@@ -14,12 +14,7 @@ constexpr int kTokenBufferSize = 100;  // the longest token text
 struct ScannerState {
   int lineCount = 1;  // physical lines of NAME.BAS: 1 + the newlines consumed
   int tokenLine = 1;  // the physical line on which the latest token began
-  bool afterOperand = false;  // the latest token ended an operand
 };
-
-// True for the tokens an operand ends with: a variable, a number, a string,
-// ")" and the functions written without arguments (TIMER, ERR, ...).
-bool EndsOperand(int token);
 
 // Runs before every rule: a token over 100 characters ends pass 1 with
 // "yylex: Token buffer overflow" and exit code 1; newlines are counted.
@@ -30,9 +25,6 @@ int ScanLineNumber(Pass1Value& value, const char* text, int length);
 int ScanNumber(Pass1Value& value, const char* text, int length);
 int ScanFloatingNumber(Pass1Value& value, const char* text, int length);
 int ScanString(Pass1Value& value, const char* text, int length);
-// A string without its closing quote at the end of a line (the newline
-// already given back, so it is not counted twice): closed with a quote.
-int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length);
 int ScanRemark(Pass1Value& value, const char* text, int length);
 int ScanOperator(Pass1Value& value, int token, const char* text, int length);
 // Keyword or variable: a variable is mapped, entered into the SymbolList and

@@ -8,6 +8,7 @@
 80 A=B - 5
 90 A=1.5E+3
 100 A=2.5D-3
-110 A=B(1)-2:A=(B)-.5:A=B--1
-120 FOR I=N-1 TO 1 STEP -1:NEXT I
-130 A=TIMER-1:A$="X"-1
+110 A=B(1) - 2:A=(B) - .5:A=B - -1
+120 FOR I=N - 1 TO 1 STEP -1:NEXT I
+130 A=TIMER - 1:A$="X" - 1
+140 A=(B)-1
