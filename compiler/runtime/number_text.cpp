@@ -70,13 +70,15 @@ void EmitIntToText(CompileState& state) {
 // The sign and magnitude as in IntToText (32-bit negate); the digits are
 // the remainders of LongDivide by 10, stored from 0116h down until the
 // quotient is 0; then the sign, then spaces down to 010Bh. BP keeps the
-// field pointer across the divisions and is restored.
-// Returns DI = 010Bh; changes AX, BX, CX, DX, SI (and DI) through LongDivide.
+// field pointer across the divisions; BP and SI (which LongDivide changes)
+// are restored.
+// Returns DI = 010Bh; changes AX, BX, CX, DX.
 void EmitLongToText(CompileState& state) {
   Assembler a(state);
   Label positive = a.NewLabel();
   Label digit = a.NewLabel();
   a(Op("push bp"));
+  a(Op("push si"));
   a(Op("mov cx,i16"), kSpace);
   a(Op("test dx,dx"));
   a.Jump(Op("jns r8"), positive);
@@ -104,6 +106,7 @@ void EmitLongToText(CompileState& state) {
   a(Op("xchg bp,di"));
   a(Op("mov [di],al"));
   EmitFillDownTo(a, kLongTextField);
+  a(Op("pop si"));
   a(Op("pop bp"));
   a(Op("ret"));
 }

@@ -29,6 +29,8 @@ RoutineResult CallRoutine(uint16_t slot, Registers in, const std::string& text) 
   Emit(s, Op("mov cx,i16"), in.cx);
   Emit(s, Op("mov dx,i16"), in.dx);
   Emit(s, Op("mov si,i16"), textAddress);
+  Emit(s, Op("mov bp,i16"), kBasePointerIn);
+  Emit(s, Op("mov di,i16"), kDestinationIndexIn);
   Emit(s, Op("call [a16]"), RoutineCell(slot));
   Emit(s, Op("mov [a16],ax"), results);
   Emit(s, Op("mov [a16],dx"), static_cast<uint16_t>(results + 6));
@@ -38,10 +40,15 @@ RoutineResult CallRoutine(uint16_t slot, Registers in, const std::string& text) 
   Emit(s, Op("mov [a16],ax"), static_cast<uint16_t>(results + 4));
   Emit(s, Op("xchg di,ax"));
   Emit(s, Op("mov [a16],ax"), static_cast<uint16_t>(results + 8));
+  Emit(s, Op("mov ax,si"));
+  Emit(s, Op("mov [a16],ax"), static_cast<uint16_t>(results + 10));
+  Emit(s, Op("xchg bp,ax"));
+  Emit(s, Op("mov [a16],ax"), static_cast<uint16_t>(results + 12));
   AssembleComImage(s);
   AppendExitSequence(s);
 
   RoutineResult result;
+  result.textAddress = textAddress;
   emulator::DosMachine machine;
   std::string error;
   if (!machine.LoadImage(s.code.ComImage, "ROUTINE.COM", "", &error)) {
@@ -56,6 +63,8 @@ RoutineResult CallRoutine(uint16_t slot, Registers in, const std::string& text) 
   result.out.cx = machine.DataWord(static_cast<uint16_t>(results + 4));
   result.out.dx = machine.DataWord(static_cast<uint16_t>(results + 6));
   result.di = machine.DataWord(static_cast<uint16_t>(results + 8));
+  result.si = machine.DataWord(static_cast<uint16_t>(results + 10));
+  result.bp = machine.DataWord(static_cast<uint16_t>(results + 12));
   result.longResultLow = machine.DataWord(kLongResultLow);
   result.longResultHigh = machine.DataWord(kLongResultHigh);
   uint16_t segment = machine.DataSegment();

@@ -18,9 +18,16 @@ struct RoutineResult {
   std::string stop;  // how it ended otherwise
   Registers out;
   uint16_t di = 0;
+  uint16_t si = 0, bp = 0;  // after the call
+  uint16_t textAddress = 0;  // SI before the call
   uint16_t longResultLow = 0, longResultHigh = 0;  // LongResultCell
   std::string field;  // the zero-terminated text at the returned DI
 };
+
+// BP and DI hold these values when the routine is called, so a result shows
+// whether the routine kept them.
+inline constexpr uint16_t kBasePointerIn = 0x5A5A;
+inline constexpr uint16_t kDestinationIndexIn = 0x6B6B;
 
 // `text` (zero-terminated) is placed in the data area and SI points at it.
 RoutineResult CallRoutine(uint16_t slot, Registers in, const std::string& text = "");

@@ -72,7 +72,9 @@ TEST(LongDivide, QuotientTowardZeroAndRemainderMagnitude) {
     auto r = CallRoutine(kSlotLongDivide, Long(test.dividend, test.divisor));
     ASSERT_TRUE(r.ran) << r.stop;
     EXPECT_EQ(DXAX(r), test.quotient) << test.dividend << " / " << test.divisor;
-    if (test.divisor != 0) EXPECT_EQ(CXBX(r), test.remainder) << test.dividend << " / " << test.divisor;
+    if (test.divisor != 0) {
+      EXPECT_EQ(CXBX(r), test.remainder) << test.dividend << " / " << test.divisor;
+    }
     EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(r.longResultHigh) << 16 | r.longResultLow),
               test.quotient);
   }
@@ -133,12 +135,47 @@ TEST(TextToLong, AcceptsAndRejects) {
       {"0", 0, 0},                   {"42", 42, 0},                  {"1x", 0, 2},
       {"1999999999", 1999999999, 0}, {"-999", -999, 1},              {"--5", 0, 2},
       {" 5", 0, 2},
+      // The length rules: 11 characters only as '-' and a digit below 3; 10
+      // only with a first character below 3; a sum past 31 bits rejected.
+      {"-3000000000", 0, 2},         {"-2999999999", 0, 2},          {"2999999999", 0, 2},
+      {"00000000001", 0, 2},         {"-0999999999", -999999999, 1}, {"0000000000", 0, 0},
+      // A lone minus sign passes every test: the value 0, marked negative.
+      {"-", 0, 1},                   {"-0", 0, 1},
   };
   for (const Case& test : cases) {
     auto r = CallRoutine(kSlotTextToLong, Registers{}, test.text);
     ASSERT_TRUE(r.ran) << r.stop;
     EXPECT_EQ(r.di, test.flag) << '"' << test.text << '"';
     EXPECT_EQ(DXAX(r), test.value) << '"' << test.text << '"';
+  }
+}
+
+// The registers a routine does not list as changed come back as they went in.
+TEST(RoutineRegisters, UnlistedRegistersAreKept) {
+  struct Case {
+    const char* routine;
+    uint16_t slot;
+    Registers in;
+    bool keepsSI, keepsDI, keepsBP;
+  };
+  const Case cases[] = {
+      {"IntToText", kSlotIntToText, {0x8000, 0, 0, 0}, true, false, true},
+      {"LongMultiply", kSlotLongMultiply, Long(-70000, 3), true, true, true},
+      {"LongDivide", kSlotLongDivide, Long(-70000, 3), false, false, true},
+      {"LongToText", kSlotLongToText, Long(INT32_MIN), true, false, true},
+  };
+  for (const Case& test : cases) {
+    auto r = CallRoutine(test.slot, test.in, "12");
+    ASSERT_TRUE(r.ran) << test.routine << ": " << r.stop;
+    if (test.keepsSI) {
+      EXPECT_EQ(r.si, r.textAddress) << test.routine << " SI";
+    }
+    if (test.keepsDI) {
+      EXPECT_EQ(r.di, testing::kDestinationIndexIn) << test.routine << " DI";
+    }
+    if (test.keepsBP) {
+      EXPECT_EQ(r.bp, testing::kBasePointerIn) << test.routine << " BP";
+    }
   }
 }
 
