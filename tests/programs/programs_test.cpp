@@ -136,7 +136,9 @@ TEST(CompiledPrograms, ComAndExeShowTheExpectedScreen) {
       if (!com.printer.empty()) std::ofstream(printerPath, std::ios::binary) << com.printer;
     }
     EXPECT_EQ(com.screen, ReadFile(expectPath)) << name << " (COM)";
-    if (fs::exists(printerPath)) EXPECT_EQ(com.printer, ReadFile(printerPath)) << name << " (COM)";
+    // Without a .printer file nothing may reach the printer.
+    std::string printer = fs::exists(printerPath) ? ReadFile(printerPath) : std::string();
+    EXPECT_EQ(com.printer, printer) << name << " (COM)";
     CheckRemarks(source, com, name + " (COM)");
 
     options.OutputKind = kOutputExe;
