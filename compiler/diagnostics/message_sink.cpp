@@ -33,10 +33,13 @@ void MessageOut(CompileState& state, std::string_view text, bool numbered) {
 
   WriteToListings(state, prefix, text);
 
-  // The screen shows at most one line per message; standard output gets it in full.
+  // The screen shows at most one line per message; standard output gets it
+  // in full. On a terminal, a message sent before the box is drawn (a debug
+  // or listing file that cannot be created) or after it is gone is a plain
+  // line too, so it is not lost.
   if (ScreenDrawn(state)) {
     WriteWindowLine(state, ScreenLine(prefix, text, numbered));
-  } else if (sink.PlainOutput) {
+  } else if (sink.PlainOutput || sink.screen) {
     std::string line = prefix + std::string(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
