@@ -91,6 +91,60 @@ TEST(OperandOperations, ElementSequencesReadAsWritten) {
                 highText + "; add ax,bx; xchg di,ax; mov dx,[di]; pop di; pop ax; pop bx");
 }
 
+// Every element sequence, read back by objdump. CORE(size, base) is the
+// shared address computation with the subscript I.
+#define CORE(size, base) "mov ax,[{I}]; mov bx," size "; mul bx; mov bx," base "; add ax,bx"
+
+TEST(OperandOperations, EveryElementSequenceReadsAsItsInstructionList) {
+  using S = CompileState&;
+  struct SequenceCase {
+    const char* lastLine;
+    const char* sequence;
+    std::function<void(CompileState&)> emit;
+    const char* expected;
+  };
+  const SequenceCase cases[] = {
+      {"X = A(I)", "load word into AX", [](S s) { LoadOperand(s, 0, 3); },
+       "push bx; push dx; push di; " CORE("0x2", "{A}") "; xchg di,ax; mov ax,[di]; pop di; pop dx; pop bx"},
+      {"X& = L&(I)", "add word to AX, add-with-carry high word into DX", [](S s) { AddOperand(s, 1, 3); },
+       "push bx; push dx; push ax; " CORE("0x4", "{L&}") "; xchg di,ax; mov ax,[di]; pop bx; add ax,bx; "
+       "pop dx; pop bx; "
+       "push bx; push ax; pushf; push dx; " CORE("0x4", "{L&+2}") "; xchg di,ax; mov ax,[di]; pop dx; "
+       "popf; adc dx,ax; pop ax; pop bx"},
+      {"L&(I) = X&", "store AX into element, store DX into high word", [](S s) { StoreOperand(s, 1, 1); },
+       "push bx; push dx; xchg di,ax; " CORE("0x4", "{L&}") "; xchg di,ax; mov [di],ax; pop dx; pop bx; "
+       "push bx; push ax; push dx; " CORE("0x4", "{L&+2}") "; xchg di,ax; pop dx; mov [di],dx; pop ax; "
+       "pop bx"},
+      {"X$ = S$(I)", "address into SI", [](S s) { AddressToSI(s, 3); },
+       "push ax; push dx; push bx; " CORE("0x51", "{S$}") "; pop bx; pop dx; xchg si,ax; pop ax"},
+      {"X$ = S$(I)", "address into DI", [](S s) { AddressToDI(s, 3); },
+       "push ax; push dx; push bx; " CORE("0x51", "{S$}") "; pop bx; pop dx; xchg di,ax; pop ax"},
+      {"X$ = S$(I)", "address into BX", [](S s) { AddressToBX(s, 3); },
+       "push dx; " CORE("0x51", "{S$}") "; pop dx; xchg bx,ax"},
+      {"X$ = S$(I)", "address into DX", [](S s) { AddressToDX(s, 3); },
+       "push bx; push ax; " CORE("0x51", "{S$}") "; xchg dx,ax; pop ax; pop bx"},
+      // A LONG subscript is used by its low word.
+      {"X = A(K&)", "LONG subscript", [](S s) { LoadOperand(s, 0, 3); },
+       "push bx; push dx; push di; mov ax,[{K&}]; mov bx,0x2; mul bx; mov bx,{A}; add ax,bx; "
+       "xchg di,ax; mov ax,[di]; pop di; pop dx; pop bx"},
+  };
+  CompileOptions options = testing::TestOptions();
+  options.ExtendedMath = 1;
+  for (const SequenceCase& test : cases) {
+    auto result = testing::CompileLines(std::string(kArrays) + "K& = 1&\n" + test.lastLine + "\n", options);
+    CompileState& state = *result.state;
+    uint16_t start = state.code.CodeCounter;
+    test.emit(state);
+    std::vector<uint8_t> bytes(state.code.bytes.begin() + start,
+                               state.code.bytes.begin() + state.code.CodeCounter);
+    auto listing = testing::Disassemble(bytes);
+    if (!listing) GTEST_SKIP() << "objdump is not available";
+    EXPECT_EQ(testing::JoinListing(*listing), testing::WithAddresses(state, test.expected)) << test.sequence;
+  }
+}
+
+#undef CORE
+
 TEST(OperandOperations, SignExtensionIntoCXBX) {
   auto state = std::make_unique<CompileState>();
   LoadLongToCXBX(*state, 0x0200, kIntVar);
