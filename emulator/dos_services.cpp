@@ -13,6 +13,8 @@
 namespace emulator {
 namespace {
 
+constexpr uint8_t kControlC = 0x03;
+
 // Days since 1 January 1970 of a civil date, and back (proleptic Gregorian).
 int64_t DaysFromCivil(int year, int month, int day) {
   year -= month <= 2;
@@ -92,6 +94,10 @@ bool MachineCore::ReadConsoleLine(std::string& line, size_t maximum) {
     if (word < 0) return false;
     auto c = static_cast<uint8_t>(word);
     if (c == 0 || c == 0xE0) continue;
+    if (c == kControlC) {
+      ControlBreak();
+      return false;
+    }
     if (c == '\r') {
       ConsoleOut('\r');
       return true;
@@ -153,6 +159,57 @@ void MachineCore::Terminate(uint8_t code, uint8_t type) {
   dtaOffset = parent.dtaOffset;
   childReturn = static_cast<uint16_t>(type << 8 | code);
   Succeed();
+}
+
+// Ctrl-C read by a DOS input function: "^C" and a new line, then INT 23h.
+// The default handler ends the program (return code 0, termination type 1,
+// as DOS reports it through function 4Dh). A handler of the program's own
+// is entered with the registers of the interrupted call and returns to a
+// stub of ours: IRET, or RETF with carry clear, repeats the call; RETF with
+// carry set ends the program.
+void MachineCore::ControlBreak() {
+  ConsoleText("^C\r\n");
+  if (VectorIsOurs(0x23)) {
+    Terminate(0, 1);
+    return;
+  }
+  breakCallCs = Get(Register::CS);
+  breakCallIp = static_cast<uint16_t>(Get(Register::IP) - 2);  // the INT 21h instruction
+  breakStackPointer = Get(Register::SP);
+  uint16_t sp = static_cast<uint16_t>(breakStackPointer - 6);
+  uint16_t ss = Get(Register::SS);
+  memory.SetWord(ss, static_cast<uint16_t>(sp + 4), Get(Register::Flags));
+  memory.SetWord(ss, static_cast<uint16_t>(sp + 2), kBiosSegment);
+  memory.SetWord(ss, sp, kBreakReturnStub);
+  Set(Register::SP, sp);
+  Set(Register::Flags, static_cast<uint16_t>(Get(Register::Flags) & ~(kInterruptFlag | kTrapFlag)));
+  Set(Register::CS, memory.Word(0, 0x23 * 4 + 2));
+  Set(Register::IP, memory.Word(0, 0x23 * 4));
+}
+
+// The program's Ctrl-C handler came back to our stub (its INT 23h has been
+// executed, so CS:IP is past it).
+void MachineCore::BreakHandlerReturned() {
+  uint16_t sp = Get(Register::SP);
+  bool end = false;
+  if (sp == static_cast<uint16_t>(breakStackPointer - 2)) {
+    // RETF: the flags pushed for it are still on the stack; the carry the
+    // handler returned with decides.
+    end = Get(Register::Flags) & kCarryFlag;
+    Set(Register::SP, breakStackPointer);
+  } else if (sp != breakStackPointer) {
+    StopRun(StopReason::IllegalInstruction,
+            "the program's Ctrl-C handler returned with an unbalanced stack, " + ServiceText(0x23, -1));
+    return;
+  }
+  Set(Register::CS, breakCallCs);
+  Set(Register::IP, static_cast<uint16_t>(breakCallIp + 2));
+  if (end) {
+    Terminate(0, 1);
+    return;
+  }
+  // Repeat the interrupted call.
+  Set(Register::IP, breakCallIp);
 }
 
 // Function 4Bh AL=0: load and run a child program in this machine. The
@@ -218,10 +275,13 @@ void MachineCore::DosService() {
     case 0x00: Terminate(0, 0); break;
     case 0x01: {  // read a key with echo
       uint8_t c;
-      if (DosReadKey(c)) {
-        SetAL(c);
-        if (c != 0) ConsoleOut(c);
+      if (!DosReadKey(c)) break;
+      if (c == kControlC) {
+        ControlBreak();
+        break;
       }
+      SetAL(c);
+      if (c != 0) ConsoleOut(c);
       break;
     }
     case 0x02:
@@ -252,9 +312,14 @@ void MachineCore::DosService() {
       }
       break;
     case 0x07:
-    case 0x08: {  // read a key without echo
+    case 0x08: {  // read a key without echo; 08h checks for Ctrl-C
       uint8_t c;
-      if (DosReadKey(c)) SetAL(c);
+      if (!DosReadKey(c)) break;
+      if (c == kControlC && function == 0x08) {
+        ControlBreak();
+        break;
+      }
+      SetAL(c);
       break;
     }
     case 0x09: {
@@ -278,9 +343,12 @@ void MachineCore::DosService() {
       pendingScan = -1;
       uint8_t next = AL();
       if (next == 0x01 || next == 0x06 || next == 0x07 || next == 0x08 || next == 0x0A) {
+        uint16_t cs = Get(Register::CS), ip = Get(Register::IP);
         SetAH(next);
         DosService();
-        SetAH(0x0C);
+        // AH is put back unless a Ctrl-C moved execution elsewhere (to the
+        // program's handler, or back to a parent whose AX is its own).
+        if (Get(Register::CS) == cs && Get(Register::IP) == ip) SetAH(0x0C);
       }
       break;
     }

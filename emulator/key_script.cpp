@@ -41,6 +41,10 @@ uint16_t KeyWordForCharacter(uint8_t character) {
     case 0x08: return 0x0E08;
     default: break;
   }
+  // Ctrl with a letter: the letter's key, character 1-26.
+  if (character >= 1 && character <= 26)
+    return static_cast<uint16_t>((KeyWordForCharacter(static_cast<uint8_t>('a' + character - 1)) & 0xFF00) |
+                                 character);
   for (const KeyRow& row : kKeyRows) {
     for (const char* set : {row.plain, row.shifted}) {
       for (int i = 0; set[i] != 0; ++i)

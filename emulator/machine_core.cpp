@@ -87,6 +87,10 @@ void MachineCore::Interrupt(uint8_t number, bool fault) {
                 Hex(Get(Register::IP), 4));
     return;
   }
+  if (number == 0x23 && Get(Register::CS) == kBiosSegment && Get(Register::IP) == kBreakReturnStub + 2) {
+    BreakHandlerReturned();
+    return;
+  }
   // Each stub starts with one byte (STI or NOP) before its INT n.
   bool fromStub = Get(Register::CS) == kBiosSegment && Get(Register::IP) == number * kStubStride + 3;
   if (!fromStub && !VectorIsOurs(number)) {
@@ -224,9 +228,10 @@ double MachineCore::VirtualMilliseconds() const {
 
 int MachineCore::WaitKey() {
   NoteOutput();
-  if (!keys.empty()) {
-    int word = keys.front();
-    keys.pop_front();
+  for (std::deque<uint16_t>* queue : {&keys, &scriptKeys}) {
+    if (queue->empty()) continue;
+    int word = queue->front();
+    queue->pop_front();
     return word;
   }
   if (hostKeyboard) {
@@ -257,6 +262,11 @@ int MachineCore::HostKey() {
 }
 
 bool MachineCore::PeekKey(uint16_t& word) {
+  if (keys.empty() && !scriptKeys.empty()) {
+    word = scriptKeys.front();
+    NoteKeyPoll(true);
+    return true;
+  }
   if (keys.empty() && hostKeyboard) {
     if (!keyboard) keyboard = std::make_unique<host::Keyboard>(0);
     if (keyboard->KeyWaiting()) {
@@ -271,7 +281,7 @@ bool MachineCore::PeekKey(uint16_t& word) {
 }
 
 void MachineCore::NoteKeyPoll(bool gotKey) {
-  bool ended = keys.empty() && (!hostKeyboard || (keyboard && keyboard->AtEnd()));
+  bool ended = keys.empty() && scriptKeys.empty() && (!hostKeyboard || (keyboard && keyboard->AtEnd()));
   if (gotKey || !ended) {
     pollStart_ = 0;
     return;

@@ -23,6 +23,9 @@ namespace emulator {
 constexpr uint16_t kBiosDataSegment = 0x0040;
 constexpr uint16_t kBiosSegment = 0xF000;      // interrupt stubs at F000:n*8
 constexpr uint16_t kStubStride = 8;
+// F000:0800: INT 23h, the return address given to a program's Ctrl-C
+// handler, so that the machine sees how the handler returned.
+constexpr uint16_t kBreakReturnStub = 256 * kStubStride;
 constexpr uint16_t kFirstBlockSegment = 0x0100;  // first memory control block
 constexpr uint16_t kMemoryTop = 0xA000;          // 640 KB
 constexpr int kJobFileTableSize = 20;
@@ -144,6 +147,9 @@ class MachineCore final : public CpuHost {
   // --- DOS (dos_services.cpp, dos_file_services.cpp) ---
   void DosService();
   void Terminate(uint8_t code, uint8_t type);
+  // A Ctrl-C read by a DOS input function: INT 23h, as DOS raises it.
+  void ControlBreak();
+  void BreakHandlerReturned();
   void ConsoleOut(uint8_t c);
   void ConsoleText(const std::string& text);
   // DOS keyboard input of one character; false when the run stopped.
@@ -220,7 +226,10 @@ class MachineCore final : public CpuHost {
   std::vector<ParentFrame> parents;
   std::array<OpenFile, kSystemFileCount> fileTable;
   std::vector<FileSearch> searches;
-  std::deque<uint16_t> keys;
+  // Keys of the script not yet read: typed as the program asks for them, so
+  // a flush of the type-ahead (function 0Ch) does not drop them.
+  std::deque<uint16_t> scriptKeys;
+  std::deque<uint16_t> keys;  // the type-ahead buffer: host keys seen by a key check
   int pendingScan = -1;      // second half of an extended key read through DOS
   std::string consoleLine;   // cooked console input not yet read (handle 0)
   std::string transcript, printer;
@@ -241,6 +250,9 @@ class MachineCore final : public CpuHost {
   uint64_t pollStart_ = 0;
   uint64_t lastRefreshMicros = 0;
   uint8_t serviceNumber = 0;  // interrupt being serviced, for messages
+  // The INT 21h call a program's Ctrl-C handler interrupted: where it is,
+  // and the stack pointer the handler must return with.
+  uint16_t breakCallCs = 0, breakCallIp = 0, breakStackPointer = 0;
 };
 
 uint64_t HostMicroseconds();

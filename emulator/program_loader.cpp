@@ -46,6 +46,8 @@ void MachineCore::ResetMachine() {
     else if (StubEndsWithIret(n)) memory.WriteBlock(kBiosSegment, stub, interruptOnly, sizeof interruptOnly);
     else memory.WriteBlock(kBiosSegment, stub, service, sizeof service);
   }
+  const uint8_t breakReturn[] = {0xCD, 0x23};
+  memory.WriteBlock(kBiosSegment, kBreakReturnStub, breakReturn, sizeof breakReturn);
   memory.SetByte(kBiosSegment, 0xFFFE, 0xFF);  // PC model byte
   // BIOS data area: one printer, four serial ports, 80x25 colour, 640 KB.
   const uint16_t serialBases[] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
@@ -68,7 +70,8 @@ void MachineCore::ResetMachine() {
   fileTable[1].kind = OpenFile::Kind::Console;
   fileTable[2].kind = OpenFile::Kind::Printer;
   searches.clear();
-  keys.assign(keyScript.begin(), keyScript.end());
+  scriptKeys.assign(keyScript.begin(), keyScript.end());
+  keys.clear();
   pendingScan = -1;
   consoleLine.clear();
   transcript.clear();

@@ -51,7 +51,14 @@ const ConsoleCase kConsoleCases[] = {
     {"DosDirectInputNoWait", "mov dl,0FFh\nDOS 6\njnz bad\nEXIT 5\nbad: EXIT 1", "", "", 5},
     {"DosDirectInputGetsKey", "mov dl,0FFh\nDOS 6\njz bad\nEXIT_AX\nbad: EXIT 1", "k", "", 'k'},
     {"DosInputStatus", "DOS 0Bh\nEXIT_AX", "z", "", 0xFF},
-    {"DosFlushDropsTypeAhead", "mov al,0\nDOS 0Ch\nDOS 0Bh\nEXIT_AX", "ab", "", 0},
+    // Script keys are typed as the program asks for them: a flush of the
+    // type-ahead does not drop them, so each compiled INPUT (0Ch, then 0Ah)
+    // gets its line.
+    {"DosFlushKeepsScriptKeys", "mov al,0\nDOS 0Ch\nDOS 0Bh\nEXIT_AX", "ab", "", 0xFF},
+    {"FlushedLineInputTwice",
+     "mov dx,one\nmov ax,0C0Ah\nint 21h\nmov dx,two\nmov ax,0C0Ah\nint 21h\nmov al,[two+2]\nEXIT_AX\n"
+     "one db 10,0\ntimes 12 db 0\ntwo db 10,0\ntimes 12 db 0",
+     "1\r2\r", "2", '2'},  // 0Ah echoes the CR alone: the second line overwrites the first
     {"BufferedInputWithEcho",
      "mov dx,buf\nDOS 0Ah\nmov al,[buf+1]\nEXIT_AX\nbuf db 10,0\ntimes 12 db 0", "hello\r", "hello", 5},
     {"BufferedInputBackspace",
@@ -75,6 +82,42 @@ TEST_P(ConsoleTest, ScreenAndExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ConsoleTest, ::testing::ValuesIn(kConsoleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-C (character 03h) read by a DOS input function: "^C", then INT 23h.
+// Without a handler of its own the program ends with return code 0.
+const ConsoleCase kBreakCases[] = {
+    {"BufferedInputEndsTheProgram", "mov dx,buf\nDOS 0Ah\nEXIT 5\nbuf db 10,0\ntimes 12 db 0", "ab\x03", "ab^C", 0},
+    {"FlushThenBufferedInput", "mov dx,buf\nmov ax,0C0Ah\nint 21h\nEXIT 5\nbuf db 10,0\ntimes 12 db 0", "\x03", "^C", 0},
+    {"ReadWithEcho", "DOS 1\nEXIT 5", "\x03", "^C", 0},
+    {"ReadWithoutEchoChecks", "DOS 8\nEXIT 5", "\x03", "^C", 0},
+    {"DirectReadDoesNotCheck", "DOS 7\nEXIT_AX", "\x03", "", 3},
+    {"BiosKeyboardDoesNotCheck", "mov ah,0\nint 16h\nEXIT_AX", "\x03", "", 3},
+    {"HandleReadFromConsole", "mov bx,0\nmov cx,20\nmov dx,buf\nDOS 3Fh\nEXIT 5\nbuf times 20 db 0", "x\x03", "x^C", 0},
+    // A handler of the program's own: IRET repeats the call (which then
+    // reads the next key), RETF with carry clear too, RETF with carry set
+    // ends the program.
+    {"HandlerReturningWithIretRepeatsTheCall",
+     "mov dx,handler\nmov ax,2523h\nint 21h\nDOS 1\nadd al,[count]\nEXIT_AX\nhandler: inc byte [count]\niret\ncount db 0",
+     "\x03\x03" "A", "^C\n^C\nA", 'A' + 2},
+    {"HandlerReturningWithCarryClearRepeatsTheCall",
+     "mov dx,handler\nmov ax,2523h\nint 21h\nDOS 8\nEXIT_AX\nhandler: clc\nretf", "\x03z", "^C", 'z'},
+    {"HandlerReturningWithCarrySetEndsTheProgram",
+     "mov dx,handler\nmov ax,2523h\nint 21h\nDOS 8\nEXIT 5\nhandler: stc\nretf", "\x03z", "^C", 0},
+};
+
+class BreakTest : public MachineTest, public ::testing::WithParamInterface<ConsoleCase> {};
+
+TEST_P(BreakTest, ScreenAndExitCode) {
+  const ConsoleCase& c = GetParam();
+  ASSERT_TRUE(machine.SetKeys(c.keys));
+  emulator::RunResult result = RunProgram(c.program);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_EQ(machine.ScreenText(), c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BreakTest, ::testing::ValuesIn(kBreakCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, TranscriptKeepsEveryConsoleWriteInOrder) {

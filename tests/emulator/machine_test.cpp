@@ -81,6 +81,19 @@ TEST_F(MachineTest, ChildEndingWithDivideOverflowReturnsToParent) {
   EXPECT_EQ(machine.ScreenText(), "\nDivide overflow");
 }
 
+TEST_F(MachineTest, ChildEndedByCtrlCReturnsTerminationTypeOne) {
+  // The child reads a line as compiled INPUT does (0Ch with 0Ah); the
+  // parent gets AH = 1 (Ctrl-C), AL = 0 from function 4Dh.
+  WriteProgram("CHILD.COM", "mov dx,buf\nmov ax,0C0Ah\nint 21h\nEXIT 7\nbuf db 10,0\ntimes 12 db 0");
+  ASSERT_TRUE(machine.SetKeys("\x03"));
+  std::string parent = kExecParent;
+  parent.replace(parent.find("add al, 100"), 11, "xchg al, ah\n  mov cl, 4\n  shl ah, cl\n  or al, ah");
+  emulator::RunResult result = RunProgram(parent);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, 0x01);  // AH 1 in the low nibble, AL 0 in the high one
+  EXPECT_EQ(machine.ScreenText(), "^C");
+}
+
 TEST_F(MachineTest, PspHoldsTailEnvironmentAndInt20) {
   emulator::RunResult result = RunProgram("EXIT 0", "one two");
   ASSERT_EQ(result.reason, StopReason::Exited);
