@@ -221,5 +221,31 @@ TEST(ImageWriters, WriteComCreatesTheFile) {
   std::filesystem::remove_all(dir);
 }
 
+// A file that cannot be created is E003 with exit code 0, and nothing is written.
+TEST(ImageWriters, UncreatableFileIsE003) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavo_output_missing_dir";
+  std::filesystem::remove_all(dir);
+  testing::TestRun run;
+  run.sourceName = (dir / "prog.tav").string();
+  for (uint16_t kind : {kOutputCom, kOutputExe}) {
+    run.options.OutputKind = kind;
+    auto result = testing::CompileForTest("PRINT 5\n", run);
+    ASSERT_FALSE(result.terminated);
+    std::string name = (dir / (kind == kOutputCom ? "prog.com" : "prog.exe")).string();
+    try {
+      if (kind == kOutputCom) {
+        WriteCom(*result.state);
+      } else {
+        WriteExe(*result.state);
+      }
+      FAIL() << "no stop for " << name;
+    } catch (const CompileTerminated& stop) {
+      EXPECT_EQ(stop.exitCode, 0);
+    }
+    EXPECT_EQ(result.Messages().back(), "00001       ** E003 ** Error Opening File: " + name);
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+}
+
 }  // namespace
 }  // namespace tavoc
