@@ -70,9 +70,6 @@ TEST(DataSegment, ExeProgramPutsIntegerConstantsInTheLowArea) {
 TEST(DataSegment, ExeProgramWithDecimalsStartsAfterTheDecimalCells) {
   auto result = CompileForTest("A = 1\n", Options(kOutputExe, true));
   CompileState& state = *result.state;
-  if (AddressOf(state, "A") == 0x01B4) {
-    GTEST_SKIP() << "the run-time library does not reserve DecimalWork and DecimalScale yet";
-  }
   EXPECT_EQ(AddressOf(state, "A"), 0x01C6);
   EXPECT_EQ(BytesAt(state, 0x01BE, 8), (std::vector<uint8_t>{0xA0, 0x86, 0x01, 0, 0, 0, 0, 0}));
 }
