@@ -159,6 +159,15 @@ TEST_F(TavorunTest, KeysFromStandardInputEndAtItsEnd) {
   EXPECT_EQ(output.status, 245) << output.err;
 }
 
+TEST_F(TavorunTest, FlushDropsKeysAlreadyTypedAhead) {
+  // Standard input keys seen by a status check are type-ahead: function 0Ch
+  // drops them before it reads ('a' is seen, dropped, 'b' is read).
+  WriteFile("input.txt", "ab");
+  WriteProgram("PROG.COM", "DOS 0Bh\nmov ax,0C08h\nint 21h\nEXIT_AX");
+  Output output = Tavorun({"PROG.COM"}, root + "/input.txt");
+  EXPECT_EQ(output.status, 'b') << output.err;
+}
+
 TEST_F(TavorunTest, StandardInputLinesAreEnterTerminated) {
   // CR LF and LF line ends are each one Enter.
   WriteFile("input.txt", "ab\r\ncde\n");

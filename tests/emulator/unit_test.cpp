@@ -31,6 +31,7 @@ const KeyCase kKeyCases[] = {
     {"{F1}{F10}", {0x3B00, 0x4400}},
     {"{x}", {0x1A7B, 0x2D78, 0x1B7D}},  // not a key name: typed as it stands
     {"\x80", {0x0080}},                 // no key on a US keyboard: scan code 0
+    {"\x03\x1A", {0x2E03, 0x2C1A}},     // Ctrl-C, Ctrl-Z: the letter's key
 };
 
 TEST(KeyScript, Words) {
