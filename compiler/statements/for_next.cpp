@@ -39,6 +39,16 @@ bool LimitFits(uint8_t variable, uint8_t limit) {
   }
 }
 
+// An array element as the loop variable or the limit would be read at its
+// element 0 by NEXT, which works from the symbols' fixed data addresses; such
+// FOR lines are rejected rather than compiled into a silently wrong loop.
+bool IsArrayElement(const CompileState& state, int slot) {
+  for (const SubscriptEntry& entry : state.data.SubscriptTable) {
+    if (entry.slot == slot) return true;
+  }
+  return false;
+}
+
 // The stop for a symbol the line's symbol step should have entered.
 [[noreturn]] void SymbolMissing(CompileState& state, const char* secondLine, const char* thirdLine,
                                 int exitCode) {
@@ -185,7 +195,8 @@ void GenerateTo(CompileState& state) {
   uint8_t variable = CodeAt(state, kVariable);
   if (TokenCount(state) != 6 || state.tokens.KeyToken != 5 || CodeAt(state, 1) != kKeywordFor ||
       CodeAt(state, 3) != kKeywordEqual || !IsNum(CodeAt(state, kStart)) ||
-      !LimitFits(variable, CodeAt(state, kLimit))) {
+      !LimitFits(variable, CodeAt(state, kLimit)) || IsArrayElement(state, kVariable) ||
+      IsArrayElement(state, kLimit)) {
     SyntaxError(state);
     return;
   }

@@ -73,6 +73,14 @@ const ErrorCase kErrorCases[] = {
     {"FOR I$ = 1 TO 10\n", {At(1, kSyntax)}},
     {"FOR 5 = 1 TO 10\n", {At(1, kSyntax)}},
     {"FOR I = \"A\" TO 10\n", {At(1, kSyntax)}},
+    // NEXT works from fixed data addresses, so an array element can be
+    // neither the loop variable nor the limit; a NEXT for it finds no loop.
+    {"DIM A(5)\nFOR A(K) = 1 TO 3\n", {At(2, kSyntax)}},
+    {"DIM A(5)\nL1: FOR A(2) = 1 TO 3\n", {At(2, kSyntax)}},
+    {"DIM L(5)\nFOR I = 1 TO L(1)\n", {At(2, kSyntax)}},
+    {"DIM L&(5)\nFOR I& = 1 TO L&(1)\n", {At(2, kSyntax)}},
+    {"DIM A(5)\nFOR A(1) = 1 TO 3\nNEXT A(1)\n",
+     {At(2, kSyntax), At(3, "      ** E020 ** NEXT without FOR")}},
     {"FOR I = 1 TO 10\nFOR I = 2 TO 10\nNEXT I\n",
      {At(2, "      ** E018 ** Second 'FOR' defined for variable with no intervening 'NEXT'")}},
     // Open loops name their label, # and the FOR's line number.
@@ -123,7 +131,8 @@ TEST(ControlErrors, MessagesForEachFault) {
 // Rejected lines and a NEXT without FOR emit no code.
 TEST(ControlErrors, RejectedLinesEmitNothing) {
   const char* sources[] = {"NEXT I\n", "GOTO\n", "FOR I = 1 TO 10 STEP 2\n", "IF A THEN\n",
-                           "WEND\n", "ENDIF\n", "ELSE\n", "END 1 2\n"};
+                           "WEND\n", "ENDIF\n", "ELSE\n", "END 1 2\n",
+                           "DIM A(5)\nFOR A(K) = 1 TO 3\n"};
   for (const char* source : sources) {
     auto empty = testing::CompileForTest("", testing::LinesOnly());
     auto result = testing::CompileForTest(source, testing::LinesOnly());
