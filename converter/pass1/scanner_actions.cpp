@@ -52,6 +52,13 @@ int ScanString(Pass1Value& value, const char* text, int length) {
   return TokenWithText(value, STRING, text, length, ValueType::String);
 }
 
+int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  --state.lineCount;
+  std::string closed(text, static_cast<size_t>(length));
+  closed += '"';
+  return TokenWithText(value, STRING, closed.data(), static_cast<int>(closed.size()), ValueType::String);
+}
+
 int ScanRemark(Pass1Value& value, const char* text, int length) {
   return TokenWithText(value, REMARK, text, length, ValueType::String);
 }

@@ -25,6 +25,9 @@ int ScanLineNumber(Pass1Value& value, const char* text, int length);
 int ScanNumber(Pass1Value& value, const char* text, int length);
 int ScanFloatingNumber(Pass1Value& value, const char* text, int length);
 int ScanString(Pass1Value& value, const char* text, int length);
+// A string without its closing quote at the end of a line (the newline
+// already given back, so it is not counted twice): closed with a quote.
+int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length);
 int ScanRemark(Pass1Value& value, const char* text, int length);
 int ScanOperator(Pass1Value& value, int token, const char* text, int length);
 // Keyword or variable: a variable is mapped, entered into the SymbolList and
