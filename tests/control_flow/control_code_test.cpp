@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/frontend/compile_state.h"
+#include "compiler/statements/control_flow.h"
 #include "tests/codegen/disassembly.h"
 #include "tests/codegen/program_listing.h"
 #include "tests/support/compile_for_test.h"
@@ -330,6 +331,41 @@ TEST(ControlCode, CompilerLabelsFollowTheDebugNopRules) {
     ASSERT_NE(d, 0) << moved.label;
     int shift = withNops.state->symbols.At(d).labelPosition - plain.state->symbols.At(p).labelPosition;
     EXPECT_EQ(shift, moved.shift) << moved.label;
+  }
+}
+
+// The placement rules themselves, on the labels the generators make, without
+// waiting for the line NOPs: with the option a label is put one byte before
+// the current position (on the line's NOP) or left where it is, by its name
+// and by whether it was referenced before it was defined.
+TEST(ControlCode, CompilerLabelPlacementByName) {
+  struct Placement {
+    const char* label;
+    bool referencedFirst;  // a jump to it precedes its definition
+    int debugOffset;       // position with the option minus the current position
+  };
+  const Placement placements[] = {
+      {"#7", false, 0},     // FOR loop label: after the FOR line's code
+      {"#0C7", false, -1},  // WHILE label, first seen at the start of its line
+      {"#0A7", true, 0},    // block IF exit labels: ELSE and ENDIF lines have no NOP
+      {"#0B7", true, 0},
+      {"#0D7", true, 0},    // WHILE exit: in the middle of the WEND line's code
+  };
+  for (uint16_t debug : {0, 1}) {
+    CompileOptions options = testing::TestOptions();
+    options.DebugInfo = debug;
+    auto result = testing::CompileForTest("A = 1\n", testing::LinesOnly(options));
+    CompileState& state = *result.state;
+    for (const Placement& placement : placements) {
+      if (placement.referencedFirst) JumpToCompilerLabel(state, placement.label);
+      uint16_t here = state.code.CodeCounter;
+      DefineCompilerLabel(state, placement.label);
+      uint16_t position = LookupSymbolText(state, placement.label);
+      ASSERT_NE(position, 0) << placement.label;
+      int expected = here + (debug ? placement.debugOffset : 0);
+      EXPECT_EQ(state.symbols.At(position).labelPosition, expected)
+          << placement.label << " with DebugInfo " << debug;
+    }
   }
 }
 
