@@ -332,14 +332,16 @@ void EmitTextToWide(CompileState& state) {
 }
 
 // DecimalToText: [DI] = the 19 characters of the decimal at [SI] and a zero
-// byte. A WideToText frame is built with V = [SI] sign-extended, and T is
-// copied out through SS. Changes AX, BX, CX, DX, SI.
+// byte. A WideToText frame is built with V = [SI] sign-extended, BP takes
+// the destination, and T is copied out through SS. Changes AX, BX, CX, DX,
+// SI, BP.
 void EmitDecimalToText(CompileState& state) {
   Assembler a(state);
   a(Op("push di"));
   a(Op("sub sp,i8"), TextFrame::Size - kWideBytes);
   a(Op("xchg si,bx"));
   EmitPushDecimalAsWide(a);
+  a(Op("mov bp,di"));
   a(Op("mov ax,sp"));
   a(Op("push ax"));
   a(Op("call [a16]"), RoutineCell(kSlotWideToText));
