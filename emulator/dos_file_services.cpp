@@ -129,11 +129,20 @@ void MachineCore::FileService(uint8_t function) {
         Fail(kErrorAccessDenied);
         return;
       }
-      file.fd = open(path.hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
+      // Opened without waiting, so that a FIFO or device node in the root
+      // cannot hang the run; only regular files are files to DOS.
+      file.fd = open(path.hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
       if (file.fd < 0) {
         Fail(errno == ENOENT ? kErrorFileNotFound : kErrorAccessDenied);
         return;
       }
+      struct stat info;
+      if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(file.fd);
+        Fail(kErrorAccessDenied);
+        return;
+      }
+      fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
       file.kind = OpenFile::Kind::Disk;
       newHandle(file);
       return;

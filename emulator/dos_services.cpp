@@ -2,6 +2,7 @@
 // memory blocks, process end and EXEC. The file functions are in
 // dos_file_services.cpp.
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -226,7 +227,8 @@ void MachineCore::Exec() {
     Fail(path.error);
     return;
   }
-  if (!path.exists || path.directory) {
+  struct stat info;
+  if (!path.exists || path.directory || stat(path.hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     Fail(kErrorFileNotFound);
     return;
   }

@@ -214,5 +214,18 @@ TEST_F(MachineTest, SymbolicLinkOutOfTheRootIsNotFollowed) {
   std::filesystem::remove_all(outside);
 }
 
+// A FIFO in the root is not a file: opening it (for reading, where a
+// blocking open would wait for a writer for ever) or running it fails at once.
+TEST_F(MachineTest, FifoInTheRootIsNotOpened) {
+  ASSERT_EQ(mkfifo((root + "/PIPE.TXT").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((root + "/PIPE.COM").c_str(), 0755), 0);
+  emulator::RunResult result = RunProgram(
+      "mov dx,a\nmov al,0\nDOS 3Dh\njnc bad\nmov si,ax\nmov bx,1000h\nDOS 4Ah\nmov [p+4],cs\nmov dx,c\n"
+      "mov bx,p\nmov ax,4B00h\nint 21h\njnc bad\nmov cl,4\nshl al,cl\nmov bx,si\nor al,bl\nEXIT_AX\nbad: EXIT 99\n"
+      "a db 'PIPE.TXT',0\nc db 'PIPE.COM',0\np dw 0,t,0,0,0,0,0\nt db 0,13");
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, 0x25);  // EXEC: file not found (2); open: access denied (5)
+}
+
 }  // namespace
 }  // namespace emulator_test
