@@ -122,7 +122,9 @@ void FlattenSubscripts(const char* arrayName, const Pass1Value& subscripts) {
 void BeginArrayDeclaration(const Pass1Value& name) {
   g_declarationText = std::string("DIM ") + name.text + " (";
   if (g_arrayCount == kMaxArrays) {
-    g_declarationText += "Too many arrays defined for an TAVO Program\n";
+    // The message gets a line of its own in front of the DIM line: inside
+    // it, its words would make the DIM line too long for pass 2 to read.
+    g_declarationText = "Too many arrays defined for an TAVO Program\n" + g_declarationText;
     g_currentArray = kMaxArrays - 1;
   } else {
     g_currentArray = g_arrayCount++;
