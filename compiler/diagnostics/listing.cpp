@@ -2,6 +2,7 @@
 // number, the source name) whenever the page holds more than 60 lines.
 #include "compiler/diagnostics/listing.h"
 
+#include <memory>
 #include <string>
 
 #include "compiler/frontend/compile_state.h"
@@ -17,17 +18,20 @@ bool DiskActive(const CompileState& state) {
   return state.options.DiskListing && state.diagnostics.listing && state.diagnostics.listing->IsOpen();
 }
 
-// Sends text to each active listing. A printer that stops accepting text
-// is no longer used (its messages still reach the screen and NAME.LST).
+// Sends text to each active listing. The printer is started on first use
+// (PRT=2 in the project file confirms it without the question); one that
+// cannot be started or stops accepting text is no longer used (its
+// messages still reach the screen and NAME.LST).
 void ToListings(CompileState& state, std::string_view text) {
   DiagnosticsState& sink = state.diagnostics;
   if (DiskActive(state)) sink.listing->Write(text);
   if (PrinterActive(state)) {
     if (sink.CapturePrinter) {
       sink.PrinterText += text;
-    } else if (!sink.printer || !sink.printer->Write(text)) {
-      state.options.PrinterListing = 0;
+      return;
     }
+    if (!sink.printer) sink.printer = std::make_unique<host::Printer>();
+    if (!sink.printer->Write(text)) state.options.PrinterListing = 0;
   }
 }
 

@@ -2,9 +2,11 @@
 // lines, CR LF line ends, every message in full.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,7 +28,7 @@ class Listing : public ::testing::Test {
     directory_ = pattern;
   }
   void TearDown() override {
-    std::remove((directory_ + "/prog.lst").c_str());
+    for (const char* name : {"/prog.lst", "/lpr", "/printed"}) std::remove((directory_ + name).c_str());
     rmdir(directory_.c_str());
   }
 
@@ -87,6 +89,29 @@ TEST_F(Listing, ListingThatCannotBeCreatedIsE003) {
   EXPECT_EQ(result.exitCode, kExitNormal);
   ASSERT_EQ(result.Messages().size(), 1u);
   EXPECT_EQ(result.Messages()[0], "** E003 ** Error Opening File: " + directory_ + "/missing/prog.lst");
+}
+
+// PRT=2 in a project file means the printer is confirmed online: no
+// question is asked, and lpr is started with the first message.
+TEST_F(Listing, ConfirmedPrinterIsStartedOnFirstUse) {
+  std::ofstream(directory_ + "/lpr") << "#!/bin/sh\ncat > \"$(dirname \"$0\")/printed\"\n";
+  chmod((directory_ + "/lpr").c_str(), 0755);
+  std::string oldPath = std::getenv("PATH");
+  setenv("PATH", (directory_ + ":" + oldPath).c_str(), 1);
+  TestRun run = DiskRun();
+  run.options.DiskListing = 0;
+  run.options.PrinterListing = 2;
+  run.capturePrinter = false;
+  auto result = CompileForTest("A B\n", run);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(result.state->options.PrinterListing, 2);
+  EXPECT_EQ(result.state->WarningCount, 0);
+  std::ifstream file(directory_ + "/printed", std::ios::binary);
+  std::stringstream printed;
+  printed << file.rdbuf();
+  EXPECT_EQ(printed.str(), "\fMon Dec 21 10:55:22 2026            TAVO 5.00 COMPILER             Page 1\n\n"
+                           "Source File:  " + directory_ + "/prog.tav\n\n"
+                           "00001 A B\n00001       ** E012 ** No keywords in source line **\n");
 }
 
 TEST_F(Listing, NoListingWithoutD) {
