@@ -212,14 +212,61 @@ TEST(ControlErrors, ForNextTableStaysPacked) {
   EXPECT_EQ(table.Find(99).result, ForNextTable::Search::NotFound);
 }
 
-// The echo: E013, E018, E020 and E021 echo the line; the block errors do not.
+// The echo: E013, E018, E019, E020 and E021 echo the line first (E021 the
+// last line, at the end); the block structure errors do not. With ListAll
+// every line is listed once and not echoed again.
 TEST(ControlErrors, EchoOfTheSourceLine) {
-  auto syntax = testing::CompileForTest("NEXT I\n");
-  ASSERT_GE(syntax.Messages().size(), 2u);
-  EXPECT_EQ(syntax.Messages()[0], "00001 NEXT I");
-  auto block = testing::CompileForTest("WEND\n");
-  ASSERT_FALSE(block.Messages().empty());
-  EXPECT_EQ(block.Messages()[0], At(1, "      ** E042 ** WEND Statement Without Preceding WHILE Statement"));
+  const std::string e018 = "      ** E018 ** Second 'FOR' defined for variable with no intervening 'NEXT'";
+  struct EchoCase {
+    std::string source;
+    std::vector<std::string> messages;  // the whole transcript without ListAll
+  };
+  const EchoCase cases[] = {
+      {"NEXT I\n", {"00001 NEXT I", At(1, "      ** E020 ** NEXT without FOR")}},
+      {"FOR I = 1 TO 2\nNEXT I\nFOR I = 1 TO 2\nFOR I = 3 TO 4\nA = 1\n",
+       {"00004 FOR I = 3 TO 4", At(4, e018), "00005 A = 1",
+        At(5, "      ** E021 ** FOR without NEXT at Source Line: #3")}},
+      {"FOR I = 1 TO 10 STEP 2\n", {"00001 FOR I = 1 TO 10 STEP 2", At(1, kSyntax)}},
+      // One echo of the last line before each E021.
+      {"FOR I = 1 TO 2\nNEXT I\nFOR J = 1 TO 2\n" + Repeat("FOR I = 1 TO 2\n", 2),
+       {"00005 FOR I = 1 TO 2", At(5, e018), "00005 FOR I = 1 TO 2",
+        At(5, "      ** E021 ** FOR without NEXT at Source Line: #3"), "00005 FOR I = 1 TO 2",
+        At(5, "      ** E021 ** FOR without NEXT at Source Line: #4")}},
+      {"ELSE\nENDIF\nWEND\nIF A < B THEN\nWHILE A < B\n",
+       {At(1, "      ** E038 ** ELSE Statement Without Preceding IF Statement"),
+        At(2, "      ** E039 ** ENDIF Statement Without Preceding IF Statement"),
+        At(3, "      ** E042 ** WEND Statement Without Preceding WHILE Statement"),
+        At(5, "      ** E040 ** Block IF Statement Without Matching ENDIF Statement"),
+        At(5, "      ** E043 ** WHILE Statement Without Matching WEND Statement")}},
+      {Repeat("IF A < B THEN\n", 26) + Repeat("ENDIF\n", 25),
+       {At(26, "      ** E037 ** IF Statements Nested Deeper Than 25 Levels")}},
+      {Repeat("WHILE A < B\n", 26) + Repeat("WEND\n", 25),
+       {At(26, "      ** E041 ** WHILE Statements Nested Deeper Than 25 Levels")}},
+  };
+  for (const EchoCase& test : cases) {
+    auto result = testing::CompileForTest(test.source, Options());
+    EXPECT_EQ(result.Messages(), test.messages) << test.source;
+
+    // With ListAll each source line appears once, as the listing's line.
+    CompileOptions listed = Options();
+    listed.ListAll = 1;
+    auto listing = testing::CompileForTest(test.source, listed);
+    for (const std::string& message : test.messages) {
+      if (message.find("** E") != std::string::npos) continue;
+      int copies = 0;
+      for (const std::string& line : listing.Messages()) copies += line == message;
+      EXPECT_EQ(copies, 1) << message << " in\n" << test.source;
+    }
+  }
+
+  // E019 echoes the line that overflows the table before the compile ends.
+  std::string full;
+  for (int i = 1; i <= 25; ++i) full += "FOR I" + std::to_string(i) + " = 1 TO 2\n";
+  auto over = testing::CompileForTest(full + "FOR J = 1 TO 2\n");
+  ASSERT_TRUE(over.terminated);
+  EXPECT_EQ(over.Messages(), (std::vector<std::string>{
+                                 "00026 FOR J = 1 TO 2",
+                                 At(26, "      ** E019 ** For/Next Table Space Exhausted")}));
 }
 
 // The internal-consistency stops: a FOR line whose limit or variable is not
