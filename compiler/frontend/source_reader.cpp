@@ -1,11 +1,17 @@
 #include "compiler/frontend/source_reader.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 namespace tavoc {
 
+// A directory opens for reading on the host but has no text: it is a
+// source that cannot be opened, not an empty program.
 bool SourceReader::OpenFile(const std::string& path) {
   fromText_ = false;
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
   return file_.Open(path);
 }
 

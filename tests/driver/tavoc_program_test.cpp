@@ -114,6 +114,15 @@ TEST_F(TavocProgram, ExitCodesOfOptionAndFileErrors) {
   }
 }
 
+// A directory with a source's name is no source: nothing is compiled.
+TEST_F(TavocProgram, DirectoryIsNoSource) {
+  fs::create_directory(directory_ / "PROG.TAV");
+  ProgramRun run = Tavoc({"PROG", "C"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "      ** E003 ** Error Opening File: PROG.TAV\n\n");
+  EXPECT_FALSE(Exists("PROG.COM"));
+}
+
 TEST_F(TavocProgram, SourceIsFoundIgnoringCase) {
   Write("demo.tav", "A B\n");
   ProgramRun run = Tavoc({"DEMO", "C"});
