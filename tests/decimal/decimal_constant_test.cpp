@@ -125,6 +125,21 @@ TEST(DecimalConstants, DataItemsHoldTheEncoding) {
   EXPECT_EQ(state.data.Word(kDataEndCell), start + 24);
 }
 
+// E048 is one numbered message, without an echo of the line, for a
+// constant symbol and for a DATA item alike; the DATA item still takes its
+// 8 bytes, left zero.
+TEST(DecimalConstants, E048IsNumberedAndNotEchoed) {
+  auto compiled = CompileForTest("DATA 2.5, 1.1234567\nX@ = 1.5\nY@ = 1234567890123@\n", DecimalOptions());
+  const CompileState& state = *compiled.state;
+  const std::vector<std::string> expected = {"00001 " + kE048, "00003 " + kE048};
+  EXPECT_EQ(compiled.Messages(), expected);
+  EXPECT_EQ(state.ErrorCount, 2);
+  uint16_t first = state.data.Word(kDataFirstCell);
+  EXPECT_EQ(CellBytes(state, first), BytesOf(250000));
+  EXPECT_EQ(CellBytes(state, static_cast<uint16_t>(first + 8)), BytesOf(0));
+  EXPECT_EQ(state.data.Word(kDataEndCell), first + 16);
+}
+
 // Every constant text of up to 12 + 5 digits gives the value the text
 // rules give (the rules the run-time conversion is checked against).
 TEST(DecimalConstants, RandomTextsAgreeWithTheTextRules) {
