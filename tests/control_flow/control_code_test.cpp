@@ -294,6 +294,65 @@ TEST(ControlCode, NearJumpBytesAreLittleEndianDisplacements) {
   EXPECT_EQ(testing::HexBytes({code.begin() + 9, code.end()}), "E9 F4 FF");
 }
 
+// The machine code bytes of one line of each comparison kind and of the
+// NEXT tests, against the instruction encodings (objdump reads several
+// register forms the same way, so the listing alone would not tell them
+// apart). {NAME} and {NAME+2} stand for the little-endian address bytes.
+std::string BytesWithAddresses(CompileState& state, std::string text) {
+  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{')) {
+    size_t close = text.find('}', open);
+    std::string name = text.substr(open + 1, close - open - 1);
+    int offset = 0;
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "+2") == 0) {
+      offset = 2;
+      name.resize(name.size() - 2);
+    }
+    uint16_t position = LookupSymbolText(state, name);
+    uint16_t address = position == 0 ? 0xFFFF : static_cast<uint16_t>(state.symbols.At(position).value + offset);
+    char bytes[8];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X", address & 0xFF, address >> 8);
+    text.replace(open, close - open + 1, bytes);
+  }
+  return text;
+}
+
+TEST(ControlCode, EncodingsOfTheTestsByteByByte) {
+  struct ByteCase {
+    Math math;
+    const char* source;
+    const char* bytes;  // the code after the prologue
+  };
+  const ByteCase cases[] = {
+      // Long single-line IF <: xchg dx,cx 87 CA, cmp dx,cx 39 CA, cmp ax,bx 39 D8.
+      {Extended, "IF A& < B& THEN L1:\nL1:\n",
+       "A1 {B&} 8B 16 {B&+2} 87 C3 87 CA A1 {A&} 8B 16 {A&+2} 39 CA 7F 09 75 04 39 D8 73 03 E9 00 00"},
+      // Integer block IF >=: cwd 99.
+      {Plain, "IF A >= B THEN\nENDIF\n", "A1 {B} 99 87 C3 A1 {A} 99 39 D8 7D 03 E9 00 00"},
+      // String block IF =: the byte loop ends with EB EF.
+      {Plain, "IF A$ = B$ THEN\nENDIF\n",
+       "BF {A$} BE {B$} 8A 25 8A 04 38 C4 75 09 80 FC 00 74 04 47 46 EB EF 74 03 E9 00 00"},
+      // Decimal block IF <=: cmp cx,0 as 81 F9 00 00.
+      {Decimal, "IF D@ <= E@ THEN\nENDIF\n",
+       "BE {D@} BF {E@} B9 04 00 83 C6 06 83 C7 06 8B 04 8B 1D 39 D8 7F 1E 75 1F 4E 4E 4F 4F 49 "
+       "8B 04 8B 1D 39 D8 77 0F 75 10 4E 4E 4F 4F 49 81 F9 00 00 75 EB EB 03 E9 00 00"},
+      // INT NEXT: inc ax 40, jo 70, cmp bx,ax 39 C3, jl 7C.
+      {Plain, "FOR I = 1 TO 9\nNEXT I\n",
+       "A1 {1} A3 {I} A1 {I} 8B 1E {9} 40 A3 {I} 70 07 39 C3 7C 03 E9 EC FF"},
+      // LONG NEXT: add ax,1 05 01 00, cmp dx,8000h 81 FA 00 80, or ax,ax 09 C0, cmp cx,dx 39 D1.
+      {Extended, "FOR I& = 1& TO 9&\nNEXT I&\n",
+       "A1 {1&} 8B 16 {1&+2} A3 {I&} 89 16 {I&+2} A1 {I&} 8B 16 {I&+2} 8B 1E {9&} 8B 0E {9&+2} "
+       "05 01 00 73 01 42 A3 {I&} 89 16 {I&+2} 81 FA 00 80 75 04 09 C0 74 0D 39 D1 7C 09 75 04 "
+       "39 C3 72 03 E9 CD FF"},
+  };
+  for (const ByteCase& test : cases) {
+    auto result = testing::CompileForTest(test.source, OptionsFor(test.math));
+    CompileState& state = *result.state;
+    ASSERT_EQ(state.ErrorCount, 0) << test.source;
+    EXPECT_EQ(testing::HexBytes(testing::CodeAfterPrologue(state)), BytesWithAddresses(state, test.bytes))
+        << test.source;
+  }
+}
+
 // With debugging information the code of a line starts with a NOP, and a
 // label defined at the start of a line is placed on it: one byte earlier
 // than the line's first statement byte. The compiled program also starts
