@@ -77,6 +77,7 @@ TEST(DataSegment, ExeProgramWithDecimalsStartsAfterTheDecimalCells) {
 TEST(DataSegment, ComProgramPutsEverythingAfterTheRoutines) {
   auto empty = CompileForTest("");
   uint16_t start = empty.state->data.DataTop;
+  EXPECT_GT(start, kFirstFreeData + 100) << "the run-time routines come first";
   auto result = CompileForTest("A = 1\nB$ = \"XY\"\n");
   CompileState& state = *result.state;
   EXPECT_EQ(AddressOf(state, "A"), start);

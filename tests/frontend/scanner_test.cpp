@@ -114,6 +114,21 @@ TEST(Scanner, LineLengthLimitIsE005) {
   EXPECT_EQ(bad.state->tokens.RawLine, tooLong.substr(0, 82) + "\n");
 }
 
+// The line reader hands over at most 511 characters at a time; the rest of
+// a longer line is read as a line of its own, with the next line number.
+TEST(Scanner, LinesOver511CharactersArriveInParts) {
+  std::string first = "L1:" + std::string(508, ' ');  // 511 characters without the line end
+  auto result = CompileForTest(first + "A B\nL2:\n");
+  std::vector<std::string> expected = {"00001 " + first, "00001       ** E005 ** Too many characters in source line",
+                                       "00002 A B", "00002       ** E012 ** No keywords in source line **"};
+  EXPECT_EQ(result.Messages(), expected);
+  EXPECT_EQ(result.state->LineNumber, 3);
+
+  // 510 characters and the line end are still one line.
+  auto whole = CompileForTest("L1:" + std::string(507, ' ') + "\nL2:\n");
+  EXPECT_EQ(whole.state->LineNumber, 2);
+}
+
 TEST(Scanner, TwoCharacterOperatorCountsAsOneCharacter) {
   // 118 characters, of which "<=" counts once: 117 handled plus the line end.
   std::string line = "L1:" + std::string(113, ' ') + "<=";
