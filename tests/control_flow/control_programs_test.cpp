@@ -271,6 +271,38 @@ TEST(ControlPrograms, DecimalLoops) {
   CheckLoops(std::begin(cases), std::end(cases), true);
 }
 
+// Decimal loops whose values cross from one top word to the next (2^48
+// hundred-thousandths lies between 2814749767 and 2814749768): the limit's
+// top word is above the variable's while its next word is below, so only a
+// signed decision on the top word keeps the loop going.
+TEST(ControlPrograms, DecimalLoopsAcrossTheTopWord) {
+  if (!testing::DecimalRoutinesPresent()) GTEST_SKIP() << "the decimal run-time routines are not generated yet";
+  struct Case {
+    const char* start;
+    const char* limit;
+    const char* runs;
+    const char* finalValue;
+  };
+  const Case cases[] = {
+      {"2814749766.0", "2814749768.0", "3", "2814749769.00000"},
+      {"-2814749768.0", "-2814749766.0", "3", "-2814749765.00000"},
+      {"2814749767.0", "2814749768.5", "2", "2814749769.00000"},  // equal top words, then lower
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string("C = 0\nFOR X@ = ") + c.start + " TO " + c.limit +
+                         "\nC = C + 1\nNEXT X@\nPRINT C\nPRINT X@\n";
+    std::vector<std::string> words = RunWords(source, true);
+    EXPECT_EQ(words, (std::vector<std::string>{c.runs, c.finalValue})) << source;
+  }
+}
+
+// The start value may be an array element; the variable and the limit may not.
+TEST(ControlPrograms, ForStartFromAnArrayElement) {
+  std::vector<std::string> words =
+      RunWords("DIM S(3)\nS(2) = 7\nK = 2\nC = 0\nFOR I = S(K) TO 9\nC = C + 1\nNEXT I\nPRINT C\nPRINT I\n");
+  EXPECT_EQ(words, (std::vector<std::string>{"3", "10"}));
+}
+
 // NEXT may close loops out of order. NEXT I jumps back to I's label, the
 // first instruction after I's FOR line, which is J's FOR line here.
 TEST(ControlPrograms, NextClosesLoopsOutOfOrder) {
