@@ -35,8 +35,9 @@ const char* const kCp437[256] = {
 // 6 brown, 7 grey) to the ANSI colour number.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Default colours, full scrolling region, cursor shown, attributes off.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[r\x1b[?25h";
+// Default colours, full scrolling region, cursor shown, attributes off. Setting
+// the scrolling region homes the cursor, so the cursor is saved around it.
+constexpr char kRestoreSequence[] = "\x1b[0m" "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[?25h";
 
 void RestoreScreen() {
   ssize_t ignored = ::write(STDOUT_FILENO, kRestoreSequence, sizeof kRestoreSequence - 1);
