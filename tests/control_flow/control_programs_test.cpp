@@ -140,6 +140,8 @@ TEST(ControlPrograms, LongComparisonsJudgeHighWordsSignedAndLowWordsUnsigned) {
   // An INT against a LONG: the INT is sign-extended.
   AddAllOperators(cases, "I = -1\nB& = 65535&\n", "I", "B&", -1LL, 65535LL);
   AddAllOperators(cases, "A& = 100000&\n", "A&", "100000&", 100000LL, 100000LL);
+  // An INT constant on the right is sign-extended too: -1 is not 65535.
+  AddAllOperators(cases, "A& = 65535&\n", "A&", "-1", 65535LL, -1LL);
   CheckComparisons(cases, false);
 }
 
@@ -199,6 +201,8 @@ TEST(ControlPrograms, DecimalComparisons) {
   cases.push_back({"I = 1\n", "I < 2.5", true, true});
   cases.push_back({"I = 3\n", "I > 2.5", true, true});
   cases.push_back({"I = 2\n", "I >= 2.5", false, true});
+  cases.push_back({"A& = 2&\n", "A& < 2.5", true, false});
+  cases.push_back({"A& = -3&\n", "A& <= -2.5", true, true});
   CheckComparisons(cases, true);
 }
 
@@ -318,8 +322,9 @@ TEST(ControlPrograms, NestedForLoops) {
   EXPECT_EQ(words, (std::vector<std::string>{"12"}));
 }
 
-// 25 nested block IFs, all true, reach the innermost line; 25 nested WHILE
-// loops each run their body twice.
+// 25 nested block IFs, all true, reach the innermost line; in 25 nested
+// WHILE loops each test holds once and fails once, so the innermost body
+// runs once.
 TEST(ControlPrograms, NestingToTwentyFiveLevels) {
   std::string ifs = "A = 1\n";
   for (int i = 0; i < 25; ++i) ifs += "IF A = 1 THEN\n";
