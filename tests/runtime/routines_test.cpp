@@ -96,6 +96,22 @@ TEST(LongDivide, SmallestLongByEveryPowerOfTwo) {
   }
 }
 
+// Products that wrap: the low 32 bits of the signed product, whatever the signs.
+TEST(LongMultiply, LowThirtyTwoBitsOfTheProduct) {
+  struct Case {
+    int32_t multiplicand, multiplier;
+  };
+  const Case cases[] = {{INT32_MIN, -1}, {INT32_MIN, 1}, {INT32_MIN, INT32_MIN}, {-1, -1},
+                        {65536, 65536},  {0, -7},        {-65536, 65535},        {46341, 46341},
+                        {INT32_MAX, 2},  {-3, 0x7FFF}};
+  for (const Case& test : cases) {
+    auto r = CallRoutine(kSlotLongMultiply, Long(test.multiplicand, test.multiplier));
+    ASSERT_TRUE(r.ran) << r.stop;
+    uint32_t product = static_cast<uint32_t>(test.multiplicand) * static_cast<uint32_t>(test.multiplier);
+    EXPECT_EQ(static_cast<uint32_t>(DXAX(r)), product) << test.multiplicand << " * " << test.multiplier;
+  }
+}
+
 // Random pairs against the host's division (a fixed seed keeps runs alike).
 TEST(LongArithmetic, RandomPairsMatchTheHost) {
   std::mt19937 random(20240611);
