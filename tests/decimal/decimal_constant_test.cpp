@@ -58,6 +58,11 @@ const ConstantCase kConstantCases[] = {
     {"1000000000000.0@", {}},
     {"0.123456", {}},
     {"-0.000001@", {}},
+    // Digits are counted as written: leading and trailing zeros count too.
+    {"000000000001.5", {0xF0, 0x49, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"0000000000001.5", {}},
+    {"1.00000@", {0xA0, 0x86, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {"1.000000", {}},
 };
 
 void PrintTo(const ConstantCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
