@@ -1,0 +1,15 @@
+10 REM arrays: one and two dimensions, filled in loops and read in a subroutine
+20 DIM A(4),B(2,3)
+30 FOR I=0 TO 4
+40 A(I)=I*I
+50 NEXT I
+60 S=0
+70 FOR I=0 TO 4:S=S+A(I):NEXT I
+80 PRINT "SUM";S
+90 FOR I=0 TO 2:FOR J=0 TO 3:B(I,J)=I*10+J:NEXT J:NEXT I
+100 GOSUB 200
+110 IF A(2)=4 THEN PRINT "THIRD IS 4" ELSE PRINT "WRONG"
+120 END
+200 PRINT "FIRST";A(0);"LAST";A(4)
+210 PRINT "B(1,2) IS";B(1,2);"B(2,3) IS";B(2,3)
+220 RETURN
