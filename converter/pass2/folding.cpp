@@ -141,9 +141,12 @@ void FoldIfOperands(LineGroup& group) {
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(i - 1));
     --i;
     // ... then the left one (the second token), from the copy before that.
+    // A TAVO comparison has a variable on its left, so a constant stays in
+    // its temporary there (IF 5 = A keeps TAVO0@ = 5, IF TAVO0@ = A@ THEN).
     if (i == 0) continue;
     const StatementRecord& left = records[i - 1];
     if (!IsCopyRecord(left) || records[i].TextAt(1) != left.TextAt(0)) continue;
+    if (left.KindAt(2) == TokenKind::Constant) continue;
     records[i].slots[1].text = left.slots[2].text;
     records[i].slots[1].kind = left.slots[2].kind;
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(i - 1));
