@@ -22,12 +22,17 @@ using tavoc::testing::RoutineProgram;
 constexpr uint16_t kCalls = 200;
 constexpr uint16_t kNoCall = 0;
 
-// 123456.78901 and -37.5, as raw decimals; the text "-98765.4321".
-constexpr int64_t kFirst = 12345678901;
-constexpr int64_t kSecond = -3750000;
+// Operands as raw decimals: 123456.78901 and -37.5, typical of a program;
+// and the largest constant with the smallest step, where the shift-subtract
+// division has the most quotient bits to find. The text is "-98765.4321".
+struct Operands {
+  int64_t first, second;
+};
+constexpr Operands kTypical = {12345678901, -3750000};
+constexpr Operands kLimits = {99999999999999999, 1};
 
 // Instructions of a run that makes kCalls calls of `slot` (none for kNoCall).
-uint64_t RunCalls(uint16_t slot) {
+uint64_t RunCalls(uint16_t slot, Operands operands) {
   RoutineProgram program(tavoc::kOutputCom);
   tavoc::CompileState& s = program.state();
   uint16_t first = program.Allocate(8);
@@ -35,8 +40,8 @@ uint64_t RunCalls(uint16_t slot) {
   uint16_t result = program.Allocate(24);
   uint16_t text = program.Allocate(24);
   uint16_t counter = program.Allocate(2);
-  program.StoreDecimal(first, kFirst);
-  program.StoreDecimal(second, kSecond);
+  program.StoreDecimal(first, operands.first);
+  program.StoreDecimal(second, operands.second);
   program.StoreText(text, "-98765.4321");
   s.data.SetWord(counter, kCalls);
 
@@ -64,11 +69,11 @@ uint64_t RunCalls(uint16_t slot) {
   return program.Instructions();
 }
 
-void InstructionsPerCall(benchmark::State& state, uint16_t slot) {
+void InstructionsPerCall(benchmark::State& state, uint16_t slot, Operands operands = kTypical) {
   uint64_t calls = 0, instructions = 0;
   for (auto _ : state) {
-    uint64_t with = RunCalls(slot);
-    uint64_t without = RunCalls(kNoCall);
+    uint64_t with = RunCalls(slot, operands);
+    uint64_t without = RunCalls(kNoCall, operands);
     if (with == 0 || without == 0) {
       state.SkipWithError("the program did not end");
       return;
@@ -81,6 +86,11 @@ void InstructionsPerCall(benchmark::State& state, uint16_t slot) {
 
 BENCHMARK_CAPTURE(InstructionsPerCall, DecimalMultiply, tavoc::kSlotDecimalMultiply)->Iterations(3);
 BENCHMARK_CAPTURE(InstructionsPerCall, DecimalDivide, tavoc::kSlotDecimalDivide)->Iterations(3);
+// 999999999999.99999 x 0.00001 and 999999999999.99999 / 0.00001 (which wraps).
+BENCHMARK_CAPTURE(InstructionsPerCall, DecimalMultiplyAtTheLimits, tavoc::kSlotDecimalMultiply, kLimits)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(InstructionsPerCall, DecimalDivideAtTheLimits, tavoc::kSlotDecimalDivide, kLimits)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(InstructionsPerCall, DecimalAdd, tavoc::kSlotDecimalAdd)->Iterations(3);
 BENCHMARK_CAPTURE(InstructionsPerCall, DecimalToText, tavoc::kSlotDecimalToText)->Iterations(3);
 BENCHMARK_CAPTURE(InstructionsPerCall, TextToDecimal, tavoc::kSlotTextToDecimal)->Iterations(3);
