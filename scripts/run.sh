@@ -23,7 +23,9 @@ case "${name,,}" in
     [ -n "$tav" ] && cat "$tav"
     ;;
   *)
-    "$bin/tavoc" "$name" C "$@"
+    # Through a pipe tavoc prints its messages as plain lines; on a terminal its
+    # status screen would be cleared at the end and take the messages with it.
+    "$bin/tavoc" "$name" C "$@" | cat
     stem=${name%.*}
     # The compiled program: the COM or EXE that tavoc just wrote.
     program=$(ls -1t | grep -i -x -E "${stem}\.(com|exe)" | head -n 1 || true)
