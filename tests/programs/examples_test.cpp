@@ -90,6 +90,14 @@ TEST_F(Examples, HelloPrintsItsGreetingAndCount) {
   EXPECT_EQ(exe, com);
 }
 
+TEST_F(Examples, ArraysPrintsItsTotal) {
+  std::string com, exe;
+  CompileAndRun("arrays.tav", {}, &com, &exe);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(com, "Total:   150\n");
+  EXPECT_EQ(exe, com);
+}
+
 TEST_F(Examples, LongMathPrintsItsResults) {
   std::string com, exe;
   CompileAndRun("long_math.tav", {"E"}, &com, &exe);
