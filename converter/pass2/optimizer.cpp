@@ -24,6 +24,7 @@ void OptimizeGroup(LineGroup& group, const Pass2Options& options, const LabelRef
   MergePrintEnd(group);
   RenameSubscripts(group, TokenKind::Temporary);
   RenameSubscripts(group, TokenKind::Name);
+  RenameIntegerForLimits(group);
 }
 
 }  // namespace gwt2

@@ -47,6 +47,22 @@ bool RenameOneStringResult(LineGroup& group, size_t firstIf) {
   return false;
 }
 
+// A name without a type character: a TAVO integer variable.
+bool IsIntegerName(const Slot& slot) {
+  if (slot.kind != TokenKind::Name || slot.text.empty()) return false;
+  char last = slot.text.back();
+  return last != '@' && last != '$' && last != '&' && last != '#' && last != '%';
+}
+
+// The nearest record before `before` that assigns `name`, or the record count.
+size_t AssignmentBefore(const LineGroup& group, size_t before, const std::string& name) {
+  for (size_t r = before; r-- > 0;) {
+    const StatementRecord& record = group.records[r];
+    if (record.TextAt(0) == name && record.KindAt(1) == TokenKind::Equals) return r;
+  }
+  return group.records.size();
+}
+
 struct SubscriptPlace {
   bool found = false;
   size_t record = 0;
@@ -108,6 +124,20 @@ void RenameSubscripts(LineGroup& group, TokenKind subscriptKind) {
         break;
       }
     }
+  }
+}
+
+void RenameIntegerForLimits(LineGroup& group) {
+  for (size_t r = 0; r < group.records.size(); ++r) {
+    StatementRecord& record = group.records[r];
+    // FOR v = a TO limit: six tokens, the limit last.
+    if (!record.BeginsWith(TokenKind::For) || record.Size() != 6 || !IsIntegerName(record.slots[1])) continue;
+    Slot& limit = record.slots[5];
+    if (limit.kind != TokenKind::Temporary || limit.text.empty() || limit.text.back() != '@') continue;
+    size_t assignment = AssignmentBefore(group, r, limit.text);
+    if (assignment == group.records.size()) continue;
+    RemoveTrailingAt(limit.text);
+    RemoveTrailingAt(group.records[assignment].slots[0].text);
   }
 }
 

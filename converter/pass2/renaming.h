@@ -21,4 +21,9 @@ void RenameWendCondition(LineGroup& group);
 // the nearest record before it that assigns it.
 void RenameSubscripts(LineGroup& group, TokenKind subscriptKind);
 
+// Loop-limit renaming: TAVO takes only an integer limit for an integer loop
+// variable, so in FOR I = a TO T@ the temporary T@ loses its "@", and so
+// does the target of the nearest record before it that assigns it.
+void RenameIntegerForLimits(LineGroup& group);
+
 }  // namespace gwt2
