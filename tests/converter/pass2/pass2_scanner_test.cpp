@@ -78,6 +78,7 @@ const ScanCase kScanCases[] = {
     {"* TAVO uses TIMER option\n", "WARNING:* TAVO uses TIMER option EOL"},
     {"** two stars\n", "WARNING:** two stars EOL"},
     {"REM hello: world\n", "COMMENT:REM hello: world EOL"},
+    {"rem a comment in lower case: one token\n", "COMMENT:rem a comment in lower case: one token EOL"},
     {"A@ = 1 * 2\n", "NAME:A@ =:= CONST:1 *:* CONST:2 EOL"},
     // Constants: a minus sign before a digit belongs to the number.
     {"TAVO0@=TAVO0@-1\n", "TEMP:TAVO0@ =:= TEMP:TAVO0@ CONST:-1 EOL"},
