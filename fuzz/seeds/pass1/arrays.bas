@@ -1,0 +1,6 @@
+10 DIM A(10),B$(3,4)
+20 A(3)=A(2)+1
+30 B$(1,2)="X"
+40 DATA 1,2,"THREE"
+50 READ X,Y,Z$
+60 RESTORE
