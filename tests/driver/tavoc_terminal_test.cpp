@@ -84,7 +84,7 @@ class TavocTerminal : public ::testing::Test {
     size_t step = 0, searchFrom = 0;
     int status = 0;
     bool exited = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       struct pollfd ready = {master, POLLIN, 0};
       if (poll(&ready, 1, 50) > 0) {

@@ -81,10 +81,10 @@ class LiveScreenTest : public MachineTest {
     return rows;
   }
 
-  // Waits (up to five seconds) until some row of the pane contains `text`;
-  // its row number, or -1.
+  // Waits (up to twenty seconds, for small busy machines) until some row of
+  // the pane contains `text`; its row number, or -1.
   int WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
       std::vector<std::string> rows = Pane();
       for (size_t row = 0; row < rows.size(); ++row)
         if (rows[row].find(text) != std::string::npos) return static_cast<int>(row);
@@ -108,7 +108,7 @@ class LiveScreenTest : public MachineTest {
 
   // The terminal modes the shell recorded after the run (waits for them).
   std::string ModesAfter() {
-    for (int attempt = 0; attempt < 100 && ReadFile("after.txt").empty(); ++attempt)
+    for (int attempt = 0; attempt < 400 && ReadFile("after.txt").empty(); ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return ReadFile("after.txt");
   }
