@@ -106,18 +106,7 @@ const ConsoleCase kBreakCases[] = {
      "mov dx,handler\nmov ax,2523h\nint 21h\nDOS 8\nEXIT 5\nhandler: stc\nretf", "\x03z", "^C", 0},
 };
 
-class BreakTest : public MachineTest, public ::testing::WithParamInterface<ConsoleCase> {};
-
-TEST_P(BreakTest, ScreenAndExitCode) {
-  const ConsoleCase& c = GetParam();
-  ASSERT_TRUE(machine.SetKeys(c.keys));
-  emulator::RunResult result = RunProgram(c.program);
-  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
-  EXPECT_EQ(result.exitCode, c.exitCode);
-  EXPECT_EQ(machine.ScreenText(), c.screen);
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, BreakTest, ::testing::ValuesIn(kBreakCases),
+INSTANTIATE_TEST_SUITE_P(Break, ConsoleTest, ::testing::ValuesIn(kBreakCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, TranscriptKeepsEveryConsoleWriteInOrder) {

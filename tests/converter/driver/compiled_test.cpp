@@ -17,20 +17,6 @@
 
 namespace {
 
-std::vector<std::string> CompiledNames() {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(DRIVER_COMPILED_DIR)) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bas") == 0)
-        names.push_back(name.substr(0, name.size() - 4));
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> OptionsOf(const std::string& name) {
   std::string file = std::string(DRIVER_COMPILED_DIR) + "/" + name + ".options";
   std::vector<std::string> options = {"C"};
@@ -82,7 +68,7 @@ TEST_P(Compiled, ConvertsCompilesAndRuns) {
   EXPECT_EQ(ReadTextFile(screen), run.output) << tav;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Compiled, testing::ValuesIn(CompiledNames()),
+INSTANTIATE_TEST_SUITE_P(Programs, Compiled, testing::ValuesIn(CaseNames(DRIVER_COMPILED_DIR, ".bas")),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string n = info.param;
                            for (char& c : n)

@@ -14,20 +14,6 @@
 
 namespace {
 
-std::vector<std::string> ExampleNames() {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(DRIVER_EXAMPLES_DIR)) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bas") == 0)
-        names.push_back(name.substr(0, name.size() - 4));
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // NAME.TAV with CR LF folded, in the notation of the expect files.
 std::string Notation(const std::string& raw) {
   std::string out;
@@ -67,7 +53,7 @@ TEST_P(Example, ConvertsToExpectedTav) {
   EXPECT_EQ(ReadTextFile(expectFile), actual) << "(^I is a tab, $ ends a line)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(ExampleNames()),
+INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(CaseNames(DRIVER_EXAMPLES_DIR, ".bas")),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string n = info.param;
                            for (char& c : n)

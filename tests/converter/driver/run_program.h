@@ -21,3 +21,7 @@ void WriteTextFile(const std::string& path, const std::string& text, bool execut
 std::string ReadTextFile(const std::string& path);
 bool FileExists(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
+
+// The names, without extension and sorted, of the files in `directory`
+// whose names end in `extension` (a case folder such as "NN_name.bas").
+std::vector<std::string> CaseNames(const std::string& directory, const std::string& extension);
