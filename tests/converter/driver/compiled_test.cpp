@@ -4,10 +4,8 @@
 // (DEC when there is none) and run in tavorun; what it writes must equal
 // NAME.screen. TAVO_REWRITE_EXPECTATIONS=1 rewrites the screens after a
 // reviewed change.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>

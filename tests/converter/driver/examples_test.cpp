@@ -2,10 +2,8 @@
 // gwt2: examples/NAME.bas -> the expected NAME.tav in examples/NAME.expect
 // ("^I" for a tab, "$" ends a line). TAVO_REWRITE_EXPECTATIONS=1 rewrites
 // the expectations after a reviewed change.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
