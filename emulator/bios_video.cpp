@@ -58,7 +58,7 @@ static uint32_t TextCellAddress(const Memory& memory, int page, int row, int col
   uint8_t mode = memory.Byte(kBiosDataSegment, kBdaVideoMode);
   uint16_t segment = mode == 7 ? 0xB000 : 0xB800;
   uint16_t pageSize = memory.Word(kBiosDataSegment, kBdaPageSize);
-  int columns = memory.Word(kBiosDataSegment, kBdaColumns);
+  int columns = TextColumns(memory);
   return Linear(segment, static_cast<uint16_t>(page * pageSize + (row * columns + column) * 2));
 }
 

@@ -4,6 +4,7 @@
 // machine_core.cpp for the run loop and interrupt dispatch).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,7 @@ constexpr uint16_t kMemoryTop = 0xA000;          // 640 KB
 constexpr int kJobFileTableSize = 20;
 constexpr int kSystemFileCount = 64;
 constexpr int kSerialPorts = 4;
+constexpr int kMaxColumns = 80;  // the widest text row of the video modes
 
 // BIOS data area offsets (segment 0040h).
 enum BiosData : uint16_t {
@@ -77,6 +79,14 @@ struct SerialPort {
   std::string output;
   bool loopback = true;
 };
+
+// Characters per text row, from the BIOS data area. A program can write any
+// word there, so the count is kept to 1..80 (the widest mode this machine
+// has): a row then stays inside its page and the graphics-mode character
+// table, nothing divides by 0, and a scroll touches at most 25 x 80 cells.
+inline int TextColumns(const Memory& memory) {
+  return std::clamp<int>(memory.Word(kBiosDataSegment, kBdaColumns), 1, kMaxColumns);
+}
 
 class MachineCore final : public CpuHost {
  public:
@@ -172,7 +182,7 @@ class MachineCore final : public CpuHost {
   uint16_t ReadCell(int page, int row, int column) const;
   void ScrollWindow(int page, int lines, uint8_t attribute, int top, int left, int bottom, int right, bool up);
   bool GraphicsMode() const;
-  int Columns() const { return memory.Word(kBiosDataSegment, kBdaColumns); }
+  int Columns() const { return TextColumns(memory); }
   int ActivePage() const { return memory.Byte(kBiosDataSegment, kBdaActivePage); }
   uint8_t Mode() const { return memory.Byte(kBiosDataSegment, kBdaVideoMode); }
   void CursorOf(int page, int& row, int& column) const;

@@ -179,6 +179,45 @@ TEST_F(MachineTest, TextInGraphicsModeStaysReadable) {
   EXPECT_EQ(machine.ScreenText(), "score 10");
 }
 
+// A program can write any column count into the BIOS data area (0040:004Ah).
+// The video services use at most 80 and at least 1 column: a count of 0 once
+// divided INT 10h function 09h's cell position by 0, a count above 80 let a
+// graphics-mode character land beyond the character table, and FFFFh made
+// every scroll touch 25 x 65535 cells (seconds for a few line feeds) and
+// laid the rows of the page on top of each other.
+struct ColumnCountCase {
+  const char* name;
+  const char* body;    // run after the count is stored
+  uint16_t count;      // the word written to 0040:004Ah
+  int columns;         // ScreenColumns() after the run
+  const char* screen;  // ScreenText() after the run
+};
+
+const ColumnCountCase kColumnCountCases[] = {
+    {"Zero", "mov ax,0941h\nmov bx,0007h\nmov cx,3\nint 10h", 0, 1, "A\nA\nA"},
+    {"WideInGraphicsMode", "mov ah,02h\nxor bh,bh\nmov dx,1896h\nint 10h\nmov ax,0E41h\nxor bx,bx\nint 10h",
+     200, 80, ""},
+    {"LargestScrolls", "PUTS feeds\njmp done\nfeeds times 200 db 10\ndb 'AB$'\ndone:", 0xFFFF, 80,
+     "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nAB"},
+};
+
+class ColumnCountTest : public MachineTest, public ::testing::WithParamInterface<ColumnCountCase> {};
+
+TEST_P(ColumnCountTest, VideoServicesStayOnTheScreen) {
+  const ColumnCountCase& c = GetParam();
+  // The graphics case sets mode 13h first; the others stay in mode 3.
+  std::string program = std::string(c.count == 200 ? "mov ax,0013h\nint 10h\n" : "") +
+                        "mov ax,40h\nmov es,ax\nmov word [es:4Ah]," + std::to_string(c.count) + "\n" +
+                        c.body + "\nEXIT 0";
+  emulator::RunResult result = RunProgram(program);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(machine.ScreenColumns(), c.columns);
+  EXPECT_EQ(machine.ScreenText(), c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(BiosDataArea, ColumnCountTest, ::testing::ValuesIn(kColumnCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MachineTest, UnknownVideoModeStops) {
   emulator::RunResult result = RunProgram("mov ax,0012h\nint 10h\nEXIT 0");
   EXPECT_EQ(result.reason, StopReason::Unsupported);
