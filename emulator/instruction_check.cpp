@@ -48,9 +48,12 @@ bool RegFieldValid(uint8_t op, int reg) {
   }
 }
 
+constexpr uint8_t kAam = 0xD4;
+
 constexpr std::array<bool, 256> BuildPlainOpcodes() {
   std::array<bool, 256> plain{};
   for (int op = 0; op < 256; ++op) plain[op] = kOpcodeKinds[op] == OpcodeKind::Valid;
+  plain[kAam] = false;
   return plain;
 }
 
@@ -72,6 +75,13 @@ bool Is8086Instruction(const Memory& memory, uint32_t address) {
     }
   }
   return false;
+}
+
+int AamByZeroLength(const Memory& memory, uint32_t address) {
+  int count = 0;
+  while (count < 15 && kOpcodeKinds[memory.Read8(address + count)] == OpcodeKind::Prefix) ++count;
+  if (memory.Read8(address + count) != kAam || memory.Read8(address + count + 1) != 0) return 0;
+  return count + 2;
 }
 
 }  // namespace emulator

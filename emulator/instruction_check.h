@@ -15,7 +15,13 @@ namespace emulator {
 // true when the 8086 has it.
 bool Is8086Instruction(const Memory& memory, uint32_t address);
 
-// For each opcode: whether it is an 8086 instruction whatever follows it.
+// The length in bytes of the instruction at `address` when it is AAM (D4)
+// with a base of 0 after any prefixes, otherwise 0. The 8086 raises a divide
+// error for it, where the CPU library would divide by 0 on the host.
+int AamByZeroLength(const Memory& memory, uint32_t address);
+
+// For each opcode: whether it is an 8086 instruction whatever follows it
+// (AAM is not: its base byte is looked at).
 extern const std::array<bool, 256> kPlain8086Opcodes;
 
 // True when `opcode` is an 8086 instruction whatever follows it (no prefix,

@@ -78,11 +78,24 @@ class X86emuEngine final : public CpuEngine {
   }
 
   RunEnd Run(uint64_t budget) override {
-    stopped_ = false;
-    illegal_ = false;
-    emu_->x86.mode = 0;
-    emu_->max_instr = emu_->x86.R_TSC + budget;
-    unsigned result = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+    const uint64_t end = emu_->x86.R_TSC + budget;
+    unsigned result = 0;
+    for (;;) {
+      stopped_ = false;
+      illegal_ = false;
+      divideError_ = false;
+      emu_->x86.mode = 0;
+      emu_->max_instr = end;
+      result = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+      if (!divideError_) break;
+      // An AAM with a base of 0 ran as a NOP (see FetchFirstByte): the divide
+      // error comes from the address after it, as from a DIV, and the run
+      // goes on wherever the interrupt leads.
+      emu_->x86.R_EIP = divideErrorNext_;
+      host_.Interrupt(0, true);
+      if (stopped_) return RunEnd::Stopped;
+      if (emu_->x86.R_TSC >= end) return RunEnd::Budget;
+    }
     if (illegal_) {
       // The rejected instruction ran as a NOP (see FetchFirstByte): point
       // CS:IP back at it and take back that NOP's count.
@@ -176,16 +189,23 @@ class X86emuEngine final : public CpuEngine {
   // The first byte of an instruction that begins with a prefix or needs its
   // ModRM byte looked at: the full 8086 check. An instruction the 8086 does
   // not have is never executed: the library is handed a NOP in its place and
-  // told to stop (a nonzero result stops it after that NOP).
+  // told to stop (a nonzero result stops it after that NOP). So is an AAM
+  // with a base of 0, for Run to raise its divide error.
   [[gnu::noinline]] static unsigned FetchFirstByte(x86emu_t* emu, u32 address, u32* value) {
     X86emuEngine& self = Self(emu);
     address &= kAddressMask;
     uint8_t opcode = self.bytes_[address];
+    constexpr uint8_t kNop = 0x90;
+    if (int length = AamByZeroLength(self.memory_, address); length != 0) {
+      *value = kNop;
+      self.divideError_ = true;
+      self.divideErrorNext_ = static_cast<uint16_t>(emu->x86.saved_eip + length);
+      return 1;
+    }
     if (Is8086Instruction(self.memory_, address)) {
       *value = opcode;
       return 0;
     }
-    constexpr uint8_t kNop = 0x90;
     *value = kNop;
     self.illegal_ = true;
     return 1;
@@ -197,6 +217,8 @@ class X86emuEngine final : public CpuEngine {
   x86emu_t* emu_ = nullptr;
   bool stopped_ = false;
   bool illegal_ = false;
+  bool divideError_ = false;       // an AAM with a base of 0 was met
+  uint16_t divideErrorNext_ = 0;   // the IP after it
 };
 
 }  // namespace

@@ -424,6 +424,9 @@ struct StopCase {
 const StopCase kStopCases[] = {
     {"DivideOverflow", "mov ax,1\nxor dx,dx\nxor bx,bx\ndiv bx\nEXIT 0", StopReason::DivideOverflow, "divide overflow"},
     {"Quotient overflow", "mov dx,100\nmov ax,0\nmov bx,1\ndiv bx\nEXIT 0", StopReason::DivideOverflow, "divide"},
+    // AAM with a base of 0 divides by 0 too (the CPU library would fault on the host).
+    {"AamBaseZero", "mov ax,1\ndb 0D4h, 0\nEXIT 0", StopReason::DivideOverflow, "divide overflow at "},
+    {"PrefixedAamBaseZero", "db 2Eh, 0D4h, 0\nEXIT 0", StopReason::DivideOverflow, "divide overflow at "},
     {"UnsupportedDosFunction", "mov ah,2Bh\nint 21h\nEXIT 0", StopReason::Unsupported, "INT 21h function 2Bh at "},
     {"UnsupportedInterrupt", "mov ah,2\nint 13h\nEXIT 0", StopReason::Unsupported, "INT 13h function 02h"},
     {"UnsupportedVideoFunction", "mov ah,4Fh\nint 10h\nEXIT 0", StopReason::Unsupported, "INT 10h function 4Fh"},
@@ -491,6 +494,36 @@ handler:
   cmp ax, after
   jne bad
   push ax
+  iret
+bad: EXIT 1
+)");
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, 7);
+}
+
+// The same for AAM with a base of 0: the handler sees the address after
+// the AAM, and a base that is not 0 still divides AL.
+TEST_F(MachineTest, AamBaseZeroEntersTheProgramsDivideHandler) {
+  emulator::RunResult result = RunProgram(R"(
+  mov dx, handler
+  mov ax, 2500h
+  int 21h
+  mov ax, 0123h
+  db 0D4h, 0
+after:
+  cmp ax, 0123h
+  jne bad
+  mov al, 47
+  aam
+  cmp ax, 0407h
+  jne bad
+  EXIT 7
+handler:
+  pop ax
+  cmp ax, after
+  jne bad
+  push ax
+  mov ax, 0123h
   iret
 bad: EXIT 1
 )");
