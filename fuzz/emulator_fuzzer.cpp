@@ -17,7 +17,39 @@
 namespace {
 
 // Enough for loops, file and screen services, small enough for many runs a second.
-constexpr uint64_t kInstructionBound = 200'000;
+constexpr uint64_t kInstructionBound = 50'000;
+// One DOS call can print or write 64 KB, so a few instructions can keep the
+// host busy for seconds: the run goes in slices, and stops early once the
+// program has printed or written more than these many bytes.
+constexpr uint64_t kSlice = 25;
+constexpr size_t kOutputBound = 16 << 10;
+constexpr uintmax_t kFileBound = 1 << 20;
+constexpr uint64_t kFileCheckEvery = 40;  // slices between two looks at drive C:
+
+size_t OutputBytes(const emulator::DosMachine& machine) {
+  size_t bytes = machine.Transcript().size() + machine.PrinterOutput().size();
+  for (int port = 0; port < 4; ++port) bytes += machine.SerialOutput(port).size();
+  return bytes;
+}
+
+uintmax_t FileBytes(const std::string& root) {
+  std::error_code ignored;
+  uintmax_t bytes = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    if (it->is_regular_file(ignored)) bytes += it->file_size(ignored);
+  return bytes;
+}
+
+// Runs the loaded program until it stops, the bound is reached, or it has
+// made more output than the bounds allow.
+void RunBounded(emulator::DosMachine& machine, const std::string& root) {
+  for (uint64_t slice = 1; slice * kSlice <= kInstructionBound; ++slice) {
+    if (machine.Run(kSlice).reason != emulator::StopReason::Timeout) return;
+    if (OutputBytes(machine) > kOutputBound) return;
+    if (slice % kFileCheckEvery == 0 && FileBytes(root) > kFileBound) return;
+  }
+}
 
 }  // namespace
 
@@ -34,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine.SetKeys("Y1\r{F1}");
   std::string error;
   if (machine.LoadImage(std::vector<uint8_t>(data, data + size), "FUZZ.COM", "A B", &error))
-    machine.Run(kInstructionBound);
+    RunBounded(machine, root);
   // A file or folder beside C: means a program reached outside its drive.
   if (directory.EntryCount() != 1) std::abort();
   return 0;
