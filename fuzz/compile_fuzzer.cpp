@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Bit 6 lowers the symbol memory, so that the out-of-memory stops are reached.
   if (data[0] & 0x40) run.symbolMemoryLimit = 2048;
   const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
-  // Terminate's stop (CompileTerminated) is caught inside and read back here.
-  tavoc::testing::TestCompile compile = tavoc::testing::CompileForTest(source, run);
-  (void)compile;
+  // Terminate's stop (CompileTerminated) is caught inside CompileForTest.
+  tavoc::testing::CompileForTest(source, run);
   return 0;
 }
