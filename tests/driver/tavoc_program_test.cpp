@@ -3,27 +3,23 @@
 // message lines and pauses that do not hang at the end of input.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/run_command.h"
 
 namespace tavoc {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
+using ProgramRun = testing::CommandRun;
 
 class TavocProgram : public ::testing::Test {
  protected:
@@ -39,34 +35,9 @@ class TavocProgram : public ::testing::Test {
   }
   bool Exists(const std::string& name) { return fs::exists(directory_ / name); }
 
-  // Runs tavoc in the test directory with standard input at its end and
-  // standard output into a file.
+  // Runs tavoc in the test directory with standard input at its end.
   ProgramRun Tavoc(const std::vector<std::string>& arguments) {
-    std::string outputPath = (directory_ / "stdout.txt").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(directory_.c_str()) != 0) _exit(120);
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>("tavoc"));
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      execv(TAVOC_PROGRAM, argv.data());
-      _exit(121);
-    }
-    ProgramRun run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream file(outputPath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    run.output = text.str();
-    fs::remove(outputPath);
-    return run;
+    return testing::RunCommand(directory_, TAVOC_PROGRAM, "tavoc", arguments);
   }
 
   fs::path directory_;

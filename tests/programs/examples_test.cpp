@@ -3,51 +3,24 @@
 // and the EXE build of each example print the same lines.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/run_command.h"
 
 namespace tavoc {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
+using ProgramRun = testing::CommandRun;
 
-// Runs `program` with `arguments` in `directory`, standard input at its end.
 ProgramRun RunProgram(const fs::path& directory, const char* program, const std::vector<std::string>& arguments) {
-  fs::path outputPath = directory / "stdout.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(120);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program, argv.data());
-    _exit(121);
-  }
-  ProgramRun run;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  std::ifstream file(outputPath, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  run.output = text.str();
-  return run;
+  return testing::RunCommand(directory, program, program, arguments);
 }
 
 class Examples : public ::testing::Test {
