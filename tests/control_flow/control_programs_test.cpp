@@ -173,7 +173,6 @@ TEST(ControlPrograms, StringComparisonsWithPrefixesAndHighCharacters) {
 }
 
 TEST(ControlPrograms, DecimalComparisons) {
-  if (!testing::DecimalRoutinesPresent()) GTEST_SKIP() << "the decimal run-time routines are not generated yet";
   struct Pair {
     const char* a;
     const char* b;
@@ -262,7 +261,6 @@ TEST(ControlPrograms, LongLoops) {
 }
 
 TEST(ControlPrograms, DecimalLoops) {
-  if (!testing::DecimalRoutinesPresent()) GTEST_SKIP() << "the decimal run-time routines are not generated yet";
   const LoopCase cases[] = {
       {"X@", "0", "2.5", 3, "3"},
       {"X@", "-5", "5.0", 11, "6"},        // the top words cross from negative to positive
@@ -280,7 +278,6 @@ TEST(ControlPrograms, DecimalLoops) {
 // top word is above the variable's while its next word is below, so only a
 // signed decision on the top word keeps the loop going.
 TEST(ControlPrograms, DecimalLoopsAcrossTheTopWord) {
-  if (!testing::DecimalRoutinesPresent()) GTEST_SKIP() << "the decimal run-time routines are not generated yet";
   struct Case {
     const char* start;
     const char* limit;

@@ -52,19 +52,4 @@ ProgramRun CompileAndRun(std::string_view source, const CompileOptions& options,
   return run;
 }
 
-bool DecimalRoutinesPresent() {
-  CompileOptions options = TestOptions();
-  options.ExtendedMath = options.DecimalMath = 1;
-  TestCompile compiled = CompileForTest("", options);
-  const DataSegment& data = compiled.state->data;
-  // Every routine the control structures call must have its cell filled.
-  for (uint16_t slot : {kSlotDecimalAdd, kSlotDecimalToInt, kSlotIntToDecimal, kSlotDecimalToText}) {
-    uint16_t cell = RoutineCell(slot);
-    uint16_t address = static_cast<uint16_t>(data.DataBuffer[cell - kDataStart] |
-                                             data.DataBuffer[cell - kDataStart + 1] << 8);
-    if (address == 0) return false;
-  }
-  return true;
-}
-
 }  // namespace tavoc::testing

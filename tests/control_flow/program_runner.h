@@ -26,8 +26,4 @@ enum class Build { Com, Exe };
 
 ProgramRun CompileAndRun(std::string_view source, const CompileOptions& options, Build build);
 
-// Whether the decimal run-time routines are generated yet (a decimal
-// program can only run when they are).
-bool DecimalRoutinesPresent();
-
 }  // namespace tavoc::testing
