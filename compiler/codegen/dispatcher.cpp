@@ -16,13 +16,19 @@ namespace {
 using Generator = void (*)(CompileState&);
 
 // The generators of SUB and CALL come with the subprograms; until then
-// their lines produce no code.
+// their lines are syntax errors like every other keyword without a generator.
 constexpr Generator kGenerateWhile = GenerateWhile;
 constexpr Generator kGenerateSub = nullptr;
 constexpr Generator kGenerateCall = nullptr;
 
+// A keyword without a generator is E013: no line may compile to nothing
+// without a message.
 void Run(CompileState& state, Generator generator) {
-  if (generator != nullptr) generator(state);
+  if (generator == nullptr) {
+    SyntaxError(state);
+    return;
+  }
+  generator(state);
 }
 
 bool IsWhileLine(const CompileState& state) { return state.tokens.Text[1] == "WHILE"; }
@@ -63,7 +69,7 @@ void RouteSub(CompileState& state) {
 // and ENVIRON, HEX$ and PUT are reserved words without a statement.
 void NoStatement(CompileState& state) { SyntaxError(state); }
 
-// DIM's work is done by the front end.
+// DIM's work is done by the front end; a REM line is a comment.
 void NoCode(CompileState&) {}
 
 struct Route {
@@ -73,7 +79,7 @@ struct Route {
 
 // Every keyword with a generator of this code generator or a routing rule.
 // Keywords missing here select the statement of the same name, whose
-// generator comes with its statement family; until then they produce no code.
+// generator comes with its statement family; until then they are E013.
 constexpr Route kRoutes[] = {
     {kKeywordMultiply, GenerateArithmetic},
     {kKeywordPlus, GenerateArithmetic},
@@ -102,6 +108,7 @@ constexpr Route kRoutes[] = {
     {kKeywordPos, GeneratePos},
     {kKeywordPrint, GeneratePrint},
     {kKeywordPut, NoStatement},
+    {kKeywordRem, NoCode},
     {kKeywordSub, RouteSub},
     // Control flow
     {kKeywordElse, GenerateElse},

@@ -34,7 +34,8 @@ TEST(StatementDispatcher, RoutesEveryKindOfLine) {
       {"X = HEX$ Y", true, 0, 3},
       {"DIM A(5)", false, 0, 1},       // the front end's work
       {"GOTO L1:", false, -1, 1},          // generators of other statement families
-      {"BEEP", false, -1, 1},
+      {"RETURN", false, -1, 1},
+      {"REM A = B + C", false, 0, 0},  // a comment: no KeyToken, no code
       {"A", false, 0, 0},              // no keyword: E012 from the front end, no code
   };
   for (const RouteCase& test : cases) {
