@@ -39,14 +39,31 @@ bool TakeMemory(SymbolTable& symbols, size_t bytes) {
   return true;
 }
 
+// Adds the entries created since the last lookup to the index, in creation
+// order, so that a name maps to its first entry as a scan of the list finds it.
+void CatchUpIndex(SymbolTable& symbols) {
+  while (symbols.indexed < symbols.Count()) {
+    const SymbolEntry& entry = symbols.At(static_cast<uint16_t>(symbols.indexed + 1));
+    if (entry.name.empty()) return;
+    symbols.index.try_emplace(entry.name, static_cast<uint16_t>(symbols.indexed + 1));
+    ++symbols.indexed;
+  }
+}
+
 }  // namespace
 
 uint16_t LookupSymbolText(CompileState& state, std::string_view name) {
   SymbolTable& symbols = state.symbols;
-  uint16_t position = 0;
-  for (const SymbolEntry& entry : symbols.entries) {
-    ++position;
-    if (entry.name == name) {
+  CatchUpIndex(symbols);
+  auto found = symbols.index.find(std::string(name));
+  if (found != symbols.index.end()) {
+    symbols.current = found->second;
+    return found->second;
+  }
+  // Entries not yet indexed (at most the newest few) are scanned in order.
+  for (uint16_t position = static_cast<uint16_t>(symbols.indexed + 1); position != 0 && position <= symbols.Count();
+       ++position) {
+    if (symbols.At(position).name == name) {
       symbols.current = position;
       return position;
     }
@@ -190,6 +207,8 @@ void FreeSymbolLists(CompileState& state) {
   SymbolTable& symbols = state.symbols;
   symbols.entries.clear();
   symbols.references.clear();
+  symbols.index.clear();
+  symbols.indexed = 0;
   symbols.current = 0;
   symbols.MemoryUsed = 0;
 }

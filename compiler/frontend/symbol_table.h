@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tavoc {
 
@@ -32,6 +33,13 @@ struct SymbolTable {
   std::deque<SymbolEntry> entries;
   uint16_t current = 0;  // position of the current entry; 0 = none
   std::deque<ReferenceRecord> references;
+
+  // Lookup index over the entries' names: name -> position of the first entry
+  // with that name. Entries 1 to `indexed` are in it; a lookup first adds the
+  // entries created since (a name is set once, right after its entry is made,
+  // so an entry still without a name stops the catch-up and is scanned).
+  std::unordered_map<std::string, uint16_t> index;
+  uint16_t indexed = 0;
 
   // Memory the two lists may take, in bytes (an entry costs its record and
   // its name, a reference its record). Tests lower it to reach E010 and E011.

@@ -1,0 +1,125 @@
+// Speed of tavoc against a plain file copy of the same source: a program of
+// about 5,300 lines near the 64 KB code limit, and two label chains (5,001
+// and 20,001 lines, a label every two lines) whose cost shows whether symbol
+// lookup stays constant as the symbol table grows. Each program is compiled
+// and copied as a child process (the same start-up cost on both sides); the
+// median of several runs is printed with the ratio and tavoc's peak memory.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  bool ok = false;
+};
+
+// Runs `arguments` with standard output sent to /dev/null and waits for it.
+ChildRun RunChild(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ChildRun run;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+      run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      run.peakKilobytes = usage.ru_maxrss;
+    }
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+// The median of `count` runs, and the largest peak memory seen.
+ChildRun Median(const std::vector<std::string>& arguments, int count) {
+  std::vector<double> times;
+  ChildRun result;
+  result.ok = true;
+  for (int i = 0; i < count; ++i) {
+    ChildRun run = RunChild(arguments);
+    result.ok = result.ok && run.ok;
+    result.peakKilobytes = std::max(result.peakKilobytes, run.peakKilobytes);
+    times.push_back(run.seconds);
+  }
+  std::sort(times.begin(), times.end());
+  result.seconds = times[times.size() / 2];
+  return result;
+}
+
+// About 5,300 lines of assignments, output, comparisons and labels: a COM
+// image just under 64 KB.
+std::string LargeProgram() {
+  std::string text;
+  for (int block = 0; block < 1053; ++block) {
+    std::string label = "P" + std::to_string(block) + ":";
+    text += label + "\nA = B + C\nPRINT A\nIF A < B THEN " + label + "\nB = B + 1\n";
+  }
+  return text + "END\n";
+}
+
+// `lines` lines alternating a label and a jump to the next label.
+std::string LabelChain(int lines) {
+  std::string text;
+  int label = 0;
+  for (int line = 0; line < lines; line += 2, ++label) {
+    text += "L" + std::to_string(label) + ":\n";
+    if (line + 1 < lines) text += "GOTO L" + std::to_string(label + 1) + ":\n";
+  }
+  return text + "L" + std::to_string(label) + ":\nEND\n";
+}
+
+}  // namespace
+
+int main() {
+  fs::path directory = fs::temp_directory_path() / ("tavoc_bench_" + std::to_string(getpid()));
+  fs::create_directories(directory);
+  struct Case {
+    const char* name;
+    std::string source;
+  };
+  const Case cases[] = {{"large", LargeProgram()}, {"chain5k", LabelChain(5001)}, {"chain20k", LabelChain(20001)}};
+  const std::string cp = fs::exists("/bin/cp") ? "/bin/cp" : "/usr/bin/cp";
+  std::printf("%-10s %8s %10s %10s %8s %10s\n", "program", "lines", "tavoc ms", "copy ms", "ratio", "peak KB");
+  int status = 0;
+  for (const Case& test : cases) {
+    fs::path source = directory / (std::string(test.name) + ".tav");
+    std::ofstream(source, std::ios::binary) << test.source;
+    long lines = std::count(test.source.begin(), test.source.end(), '\n');
+    ChildRun compile = Median({TAVOC_PROGRAM, source.string(), "C"}, 7);
+    ChildRun copy = Median({cp, source.string(), (directory / "copy.tav").string()}, 7);
+    if (!compile.ok || !fs::exists(directory / (std::string(test.name) + ".com"))) {
+      std::printf("%-10s tavoc failed\n", test.name);
+      status = 1;
+      continue;
+    }
+    std::printf("%-10s %8ld %10.2f %10.2f %8.2f %10ld\n", test.name, lines, compile.seconds * 1000,
+                copy.seconds * 1000, compile.seconds / copy.seconds, compile.peakKilobytes);
+  }
+  fs::remove_all(directory);
+  return status;
+}
