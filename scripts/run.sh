@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 tavo_install_packages
-tavo_build "$TAVO_ROOT/build" RelWithDebInfo >/dev/null
+tavo_build_announced "$TAVO_ROOT/build" RelWithDebInfo
 
 bin=$TAVO_ROOT/build/bin
 file=${1:-$TAVO_ROOT/examples/hello.tav}

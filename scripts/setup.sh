@@ -24,7 +24,7 @@ tavo_install_packages() {
       exit 1
     fi
   fi
-  echo "Installing: ${missing[*]}" >&2
+  echo "==> installing Debian packages: ${missing[*]}" >&2
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
@@ -34,4 +34,27 @@ tavo_build() {
   local dir=$1 type=$2
   cmake -S "$TAVO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
+}
+
+# tavo_build_announced DIR BUILD_TYPE: the same for scripts/run.sh, with one
+# line per step and CMake's progress on a first build; a rebuild stays quiet
+# unless it fails, when its output is shown.
+tavo_build_announced() {
+  local dir=$1 type=$2
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    echo "==> configuring the build in ${dir#"$TAVO_ROOT"/}/" >&2
+    cmake -S "$TAVO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    echo "==> building the kit (first build, about a minute)" >&2
+    cmake --build "$dir" -j "$(nproc)" >&2
+    return
+  fi
+  local log
+  log=$(mktemp)
+  if ! { cmake -S "$TAVO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "==> the build failed" >&2
+    return 1
+  fi
+  rm -f "$log"
 }

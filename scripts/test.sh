@@ -17,4 +17,8 @@ fi
 tavo_install_packages
 tavo_build "$dir" "$type"
 cd "$dir"
-ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+# A skip is never silent: each skipped test with the reason it gave.
+[ -f Testing/Temporary/LastTest.log ] && python3 "$TAVO_ROOT/scripts/skipped_tests.py" Testing/Temporary/LastTest.log
+exit $status

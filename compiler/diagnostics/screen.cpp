@@ -143,11 +143,32 @@ bool ScreenDrawn(const CompileState& state) {
   return state.diagnostics.ScreenDrawn && state.diagnostics.screen;
 }
 
+namespace {
+
+// `text` as it stands on the screen from column `column` on: a TAB becomes
+// blanks to the next 8-column stop (converted programs are tab-indented; the
+// screen would otherwise show the TAB's code-page-437 glyph).
+std::string ExpandTabs(std::string_view text, size_t column) {
+  std::string shown;
+  for (char c : text) {
+    if (c != '\t') {
+      shown += c;
+      continue;
+    }
+    size_t at = column + shown.size();
+    shown.append(8 - at % 8, ' ');
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string ScreenLine(std::string_view prefix, std::string_view text, bool numbered) {
   constexpr size_t kNumberedText = 72, kPlainText = 78, kCutLine = 71;
   size_t limit = numbered ? kNumberedText : kPlainText;
-  std::string line = std::string(prefix) + std::string(text.substr(0, limit));
-  if (text.size() > limit) line.resize(kCutLine);
+  std::string shown = ExpandTabs(text, prefix.size());
+  std::string line = std::string(prefix) + shown.substr(0, limit);
+  if (shown.size() > limit) line.resize(kCutLine);
   return line;
 }
 

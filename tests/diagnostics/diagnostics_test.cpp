@@ -70,6 +70,26 @@ TEST(Diagnostics, ScreenShowsOneLinePerMessage) {
   }
 }
 
+// A TAB stands for blanks to the next 8-column stop of the screen line; the
+// line's limits count what is shown.
+TEST(Diagnostics, ScreenLineExpandsTabs) {
+  struct Case {
+    const char* prefix;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"00001 ", "\tA", "00001   A"},
+      {"00001 ", "\t\tA", "00001           A"},
+      {"", "AB\tC", "AB      C"},
+      {"", "ABCDEFGH\tI", "ABCDEFGH        I"},
+      {"00001 ", std::string(10, '\t'), "00001 " + std::string(65, ' ')},  // 74 blanks: over 72, cut to 71
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScreenLine(c.prefix, c.text, c.prefix[0] != 0), c.shown) << c.shown;
+  }
+}
+
 TEST(Diagnostics, StatusBoxLinesAreFramedAndFieldsSitInTheirBrackets) {
   const auto& lines = StatusBoxLines();
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;

@@ -161,6 +161,20 @@ TEST_F(TavocTerminal, DrawsTheStatusBoxAndGivesTheTerminalBack) {
   ExpectTerminalGivenBack(run);
 }
 
+// Converted programs are tab-indented: a listed line shows each TAB as blanks
+// to the next 8-column stop, never as the TAB's glyph.
+TEST_F(TavocTerminal, ListedTabsShowAsBlanksToTheNextStop) {
+  Write("PROG.TAV", "\tA = 1\n\t\tB = A\n");
+  TerminalRun run = Run({"PROG", "C", "L"});
+  EXPECT_EQ(run.exitCode, 0);
+  // "00001 " ends at column 6; the TAB fills columns 6 and 7.
+  EXPECT_NE(run.output.find("00001   A = 1"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("00002           B = A"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\t'), std::string::npos) << "a TAB reached the screen";
+  EXPECT_EQ(run.output.find("\xE2\x97\x8B"), std::string::npos) << "the TAB's glyph is shown";
+  ExpectTerminalGivenBack(run);
+}
+
 TEST_F(TavocTerminal, KeysAnswerThePausesInRawMode) {
   Write("PROG.TAV", "A B\n");
   TerminalRun run = Run({"PROG"}, {{"<Press a key to continue>", "x"}, {"<Press a key to continue>", "y"}});
