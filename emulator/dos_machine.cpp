@@ -1,6 +1,7 @@
 // DosMachine: the public face of MachineCore.
 #include "emulator/dos_machine.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +60,21 @@ void DosMachine::SetSerialLoopback(int port, bool loopback) {
 }
 
 bool DosMachine::LoadFile(const std::string& hostPath, const std::string& arguments, std::string* error) {
+  // Only a regular file is a program (a directory, FIFO or device is not),
+  // and nothing larger than the PC's memory is read.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(hostPath, failure)) {
+    if (error) *error = "not a program file";
+    core_->loaded = false;
+    return false;
+  }
+  constexpr uintmax_t kLargestImage = 1u << 20;
+  uintmax_t size = std::filesystem::file_size(hostPath, failure);
+  if (failure || size > kLargestImage) {
+    if (error) *error = failure ? "cannot open " + hostPath : "program too large for memory";
+    core_->loaded = false;
+    return false;
+  }
   std::ifstream in(hostPath, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + hostPath;

@@ -78,7 +78,7 @@ void PrintHelp() {
   std::printf("  %d  usage error\n", kUsageError);
   std::printf("  %d  the program could not be loaded\n", kLoadError);
   for (const ExitCodeEntry& entry : kExitCodes) std::printf("  %d  %s\n", entry.code, entry.meaning);
-  std::printf("  %d  interrupted: Ctrl-C on the live screen, or SIGTERM\n", kInterrupted);
+  std::printf("  %d  interrupted: SIGINT (Ctrl-C) or SIGTERM, on a terminal or not\n", kInterrupted);
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
   size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option.rfind("--", 0) != 0) break;
-    if (option == "--help") {
+    if (option.rfind("--", 0) != 0 && option != "-h") break;
+    if (option == "--help" || option == "-h") {
       PrintHelp();
       return 0;
     }
@@ -288,8 +288,9 @@ int main(int argc, char** argv) {
   if (!haveBound) bound = live ? 0 : emulator::kDefaultInstructionBound;
   LiveScreen screen;
   screen.machine = &machine;
+  // Ctrl-C and SIGTERM end the run with the same code on a terminal or not.
+  host::InstallBreakHandler(kInterrupted);
   if (live) {
-    host::InstallBreakHandler(kInterrupted);
     // Registered before the screen's restore, so it runs after it.
     host::AddRestoreAction(&ParkCursorBelowScreen);
     screen.Begin();

@@ -110,7 +110,8 @@ int Compile(CompileState& state) {
 int RunTavoc(const std::vector<std::string>& arguments) {
   host::InstallBreakHandler(kExitNormal);
   int count = static_cast<int>(arguments.size());
-  if (count < kMinArguments || count > kMaxArguments) {
+  bool helpAsked = count == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+  if (count < kMinArguments || count > kMaxArguments || helpAsked) {
     Console(UsageText());
     return kExitNormal;
   }

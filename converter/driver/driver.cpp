@@ -87,6 +87,11 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
   if (host::StdoutIsScreen()) host::SleepMilliseconds(kBannerPauseMs);
 
   DriverState state;
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::fputs("Command format is: ", stdout);
+    PrintUsage();
+    return kExitSuccess;
+  }
   if (arguments.empty() || arguments.size() > kMostArguments) {
     std::fputs("Command format is: ", stdout);
     PrintUsage();

@@ -61,6 +61,16 @@ TEST_F(TavocProgram, ArgumentCountOutsideTwoToFourteenPrintsTheUsage) {
   EXPECT_EQ(fits.output, "Created:  PROG.COM\n");
 }
 
+TEST_F(TavocProgram, HelpOptionsPrintTheUsage) {
+  ProgramRun none = Tavoc({});
+  for (const char* help : {"--help", "-h"}) {
+    ProgramRun run = Tavoc({help});
+    EXPECT_EQ(run.exitCode, 0) << help;
+    EXPECT_EQ(run.output, none.output) << help;
+    EXPECT_FALSE(fs::exists(directory_ / (std::string(help) + ".TAV"))) << help;
+  }
+}
+
 TEST_F(TavocProgram, ExitCodesOfOptionAndFileErrors) {
   Write("PROG.TAV", "L1:\n");
   struct Case {

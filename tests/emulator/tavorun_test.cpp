@@ -2,6 +2,7 @@
 // a child process with its standard output captured.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -97,6 +98,8 @@ const CommandCase kCommandCases[] = {
     {"DivideOverflow", "xor bx,bx\ndiv bx", {"PROG.COM"}, 246, "\nDivide overflow\n", "divide overflow"},
     {"Halt", "hlt", {"PROG.COM"}, 247, nullptr, "HLT"},
     {"MissingProgram", "", {"NONE.COM"}, 241, nullptr, "not found"},
+    {"CurrentDirectoryIsNoProgram", "", {"."}, 241, nullptr, ".: not a program file"},
+    {"ShortHelp", "", {"-h"}, 0, nullptr, ""},
     {"UnknownOption", "", {"--colour", "x", "PROG.COM"}, 240, nullptr, "unknown option"},
     {"BadDate", "", {"--date", "2024-13-01", "PROG.COM"}, 240, nullptr, "--date"},
     {"DateAndTimeOptions", "DOS 2Ah\nmov al,dl\nadd al,dh\nEXIT_AX", {"--date", "1999-12-31", "--time", "23:00:00", "PROG.COM"},
@@ -118,6 +121,41 @@ TEST_P(TavorunCommandTest, StatusAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, TavorunCommandTest, ::testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM (and SIGINT) end a run off a terminal with the documented 130, not
+// the shell's 128 + signal.
+TEST_F(TavorunTest, SignalsEndTheRunWith130OffATerminal) {
+  WriteProgram("LOOP.COM", "l: jmp l");
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> argv = {TAVORUN_PATH, "--root", root, "--max-instructions", "0", root + "/LOOP.COM"};
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, TAVORUN_PATH, &actions, nullptr, pointers.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    usleep(300 * 1000);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 130) << "signal " << signal;
+  }
+}
+
+// A directory named like a program is refused as a load error, not a crash.
+TEST_F(TavorunTest, DirectoryNamedLikeAProgram) {
+  fs::create_directory(directory_ / "D.COM");
+  Output output = Tavorun({"D.COM"});
+  EXPECT_EQ(output.status, 241);
+  EXPECT_NE(output.err.find("D.COM: not a program file"), std::string::npos) << output.err;
+  Output help = Tavorun({"-h"});
+  EXPECT_NE(help.out.find("Usage: tavorun"), std::string::npos);
+}
 
 TEST_F(TavorunTest, DeviceFiles) {
   WriteProgram("PROG.COM", R"(

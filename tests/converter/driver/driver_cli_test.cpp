@@ -108,6 +108,16 @@ TEST_F(DriverCli, UsageForWrongArgumentCount) {
   EXPECT_FALSE(Ran("gwt1"));
 }
 
+TEST_F(DriverCli, HelpOptionsPrintTheUsageAndSucceed) {
+  StandIns();
+  for (const char* help : {"--help", "-h"}) {
+    ProgramRun run = Gwtrans({help}, "");
+    EXPECT_EQ(0, run.exitCode) << help;
+    EXPECT_EQ(kBanner + "Command format is: " + kUsage, run.output) << help;
+  }
+  EXPECT_FALSE(Ran("gwt1"));
+}
+
 TEST_F(DriverCli, BadOptions) {
   StandIns();
   WriteTextFile(Work("T.BAS"), "10 END\n");
