@@ -4,11 +4,13 @@
 // come from the terminal. Otherwise the final text screen (or, with
 // --transcript, the console output) is printed when the program ends, and a
 // default instruction bound keeps a runaway program from running for ever.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -106,12 +108,17 @@ std::string ToUtf8(const std::string& cp437) {
 
 // The live screen: only cells that changed since the last picture are sent
 // (the terminal starts cleared in grey on black, attribute 07h).
+void PrepareParking(int lastUsedRow, int terminalRows);
+int TerminalRows();
+
 struct LiveScreen {
   emulator::DosMachine* machine = nullptr;
   host::Terminal terminal;
   std::vector<int> shown = std::vector<int>(25 * 80, 0x0720);
+  int terminalRows = 0;
 
   void Begin() {
+    terminalRows = TerminalRows();
     terminal.Begin();
     terminal.SetAttribute(0x07);
     terminal.Clear();
@@ -136,17 +143,54 @@ struct LiveScreen {
     }
     terminal.MoveTo(machine->CursorRow(), machine->CursorColumn());
     terminal.Flush();
+    PrepareParking(LastUsedRow(), terminalRows);
+  }
+
+  // The last row showing anything: a character other than a blank, or a
+  // background colour (-1 when the whole screen is blank).
+  int LastUsedRow() const {
+    for (int row = 24; row >= 0; --row) {
+      for (int column = 0; column < 80; ++column) {
+        int cell = shown[static_cast<size_t>(row * 80 + column)];
+        uint8_t character = static_cast<uint8_t>(cell);
+        bool blank = (character == ' ' || character == 0) && (cell >> 8 & 0x70) == 0;
+        if (!blank) return row;
+      }
+    }
+    return -1;
   }
 };
 
 // The terminal's own restore (colours, scrolling region) leaves the cursor
-// at the top left; this puts it on the line below the emulated screen so the
-// shell's prompt does not overwrite the last picture. It runs from a signal
-// handler too, so it only writes.
+// at the top left; this puts it below the last picture so the shell's prompt
+// does not overwrite it. On a terminal taller than the emulated screen that is
+// the line below its 25 rows; on one of exactly 25 rows it is the line after
+// the last row in use, so the prompt needs no scroll that would push the
+// picture's top rows off the screen (only a picture using all 25 rows must
+// scroll). The sequence is prepared after each picture because this runs from
+// a signal handler too, where it may only write.
+char gParkSequence[24] = "\x1b[25;1H\r\n";
+
 void ParkCursorBelowScreen() {
-  constexpr char kBelowScreen[] = "\x1b[25;1H\r\n";
-  ssize_t ignored = ::write(STDOUT_FILENO, kBelowScreen, sizeof kBelowScreen - 1);
+  ssize_t ignored = ::write(STDOUT_FILENO, gParkSequence, std::strlen(gParkSequence));
   (void)ignored;
+}
+
+// Rows of the terminal on standard output (0 when unknown).
+int TerminalRows() {
+  struct winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
+}
+
+// Prepares gParkSequence for a picture whose last row in use is `lastUsedRow`
+// (0-based, -1 for a blank screen) on a terminal of `terminalRows` rows.
+void PrepareParking(int lastUsedRow, int terminalRows) {
+  if (terminalRows > 25 || lastUsedRow >= 24) {
+    std::snprintf(gParkSequence, sizeof gParkSequence, "\x1b[25;1H\r\n");
+  } else {
+    std::snprintf(gParkSequence, sizeof gParkSequence, "\x1b[%d;1H", lastUsedRow + 2);
+  }
 }
 
 bool ParseNumbers(const std::string& text, char separator, int (&parts)[3]) {

@@ -63,10 +63,10 @@ class LiveScreenTest : public MachineTest {
   // Starts a 100x30 session whose shell records the terminal modes, runs
   // tavorun with `options`, then prints its exit status and records the
   // modes again.
-  void Start(const std::string& options) {
+  void Start(const std::string& options, const std::string& columns = "100", const std::string& rows = "30") {
     std::string command = "cd " + root + " && stty -a > before.txt; " + TAVORUN_PATH + " " + options +
                           " LIVE.COM; echo EXIT=$?; stty -a > after.txt; sleep 60";
-    ASSERT_TRUE(Tmux({"new-session", "-d", "-s", "live", "-x", "100", "-y", "30", command}));
+    ASSERT_TRUE(Tmux({"new-session", "-d", "-s", "live", "-x", columns, "-y", rows, command}));
     started = true;
   }
 
@@ -136,6 +136,18 @@ TEST_F(LiveScreenTest, ShowsTheScreenLiveAndRestoresTheTerminal) {
   EXPECT_EQ(rows[0], "Hi");
   EXPECT_EQ(rows[1], "press a key: xy");
   EXPECT_EQ(ModesAfter(), ReadFile("before.txt"));
+}
+
+// On a terminal of exactly 80 x 25 there is no line below the emulated
+// screen: the shell goes on after the last row in use, and the picture keeps
+// its top rows.
+TEST_F(LiveScreenTest, ExactlyEightyByTwentyFiveKeepsTheWholePicture) {
+  Start("--keys xy", "80", "25");
+  ASSERT_EQ(WaitFor("EXIT=121"), 2);
+  std::vector<std::string> rows = Pane();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "Hi");
+  EXPECT_EQ(rows[1], "press a key: xy");
 }
 
 TEST_F(LiveScreenTest, KeysOptionThenTheKeyboard) {
