@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/driver/command_line.h"
+#include "tests/support/test_names.h"
 
 namespace tavoc {
 namespace {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"LIB=x", true, nullptr, 0},
                       OptionCase{"CC", false, nullptr, 0},
                       OptionCase{"B/BIN", false, nullptr, 0},
-                      OptionCase{"", false, nullptr, 0}));
+                      OptionCase{"", false, nullptr, 0}),
+    [](const auto& info) { return (info.param.valid ? "Valid_" : "Invalid_") + testing::TestNameOf(info.param.argument); });
 
 TEST(CommandLine, TextOptionsDropQuotesAndKeepTheirCase) {
   CompileOptions options;

@@ -149,7 +149,7 @@ TEST_F(TavorunTest, SignalsEndTheRunWith130OffATerminal) {
 
 // A directory named like a program is refused as a load error, not a crash.
 TEST_F(TavorunTest, DirectoryNamedLikeAProgram) {
-  fs::create_directory(directory_ / "D.COM");
+  std::filesystem::create_directory(root + "/D.COM");
   Output output = Tavorun({"D.COM"});
   EXPECT_EQ(output.status, 241);
   EXPECT_NE(output.err.find("D.COM: not a program file"), std::string::npos) << output.err;

@@ -7,6 +7,7 @@
 #include "compiler/frontend/classify.h"
 #include "compiler/frontend/token_codes.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/test_names.h"
 
 namespace tavoc {
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"A$", kStrVar}, ClassCase{"A$B", 0}, ClassCase{"A&", kLongIntVar},
         ClassCase{"A@", kDecimalVar}, ClassCase{"A", kIntVar}, ClassCase{"1A", kIntVar},
         ClassCase{"A_B", kIntVar}, ClassCase{"_", kIntVar}, ClassCase{"ZZ", kIntVar},
-        ClassCase{"A-B", 0}, ClassCase{"A.B", 0}, ClassCase{"#0", 0}));
+        ClassCase{"A-B", 0}, ClassCase{"A.B", 0}, ClassCase{"#0", 0}),
+    [](const auto& info) { return testing::TestNameOf(info.param.text); });
 
 struct RadixCase {
   const char* text;
@@ -72,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RadixCase{"&BIN1000000000000000", "-32768"},
                       RadixCase{"&BIN11111111111111111", "131071"}, RadixCase{"&BIN102", "&BIN102"},
                       RadixCase{"&HEX7FFFFFFF", "2147483647"}, RadixCase{"&HEXFFFFFFFF", "-1"},
-                      RadixCase{"&HEX", "0"}, RadixCase{"HEXFF", "HEXFF"}, RadixCase{"&", "&"}));
+                      RadixCase{"&HEX", "0"}, RadixCase{"HEXFF", "HEXFF"}, RadixCase{"&", "&"}),
+    [](const auto& info) { return testing::TestNameOf(info.param.text); });
 
 // The rewritten texts then classify like decimal constants.
 TEST(Classify, RewrittenConstantsGetTheirClass) {

@@ -8,6 +8,7 @@
 #include "compiler/frontend/scanner.h"
 #include "compiler/frontend/token_codes.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/test_names.h"
 
 namespace tavoc {
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LOOP:PRINT\n", {"LOOP:", "PRINT"}},
         SplitCase{"END", {"END"}},
         SplitCase{"\n", {}},
-        SplitCase{"   \n", {}}));
+        SplitCase{"   \n", {}}),
+    [](const auto& info) { return testing::TestNameOf(info.param.raw); });
 
 TEST(Scanner, NormalisedTextKeepsTheBlanksOfTheRewrite) {
   struct Case {
