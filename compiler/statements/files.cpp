@@ -314,7 +314,6 @@ CharacterRead EmitReadCharacters(Assembler& a, int number, uint8_t stopByte, Sto
   CharacterRead labels{a.NewLabel(), a.NewLabel(), a.NewLabel(), a.NewLabel()};
   Label notReadable = a.NewLabel();
   Label got = a.NewLabel();
-  Label readFailed = a.NewLabel();
   a.Jump(Op("jne r8"), notReadable);
   a(Op("xor di,di"));
   a(Op("mov bx,[a16]"), FileHandleCell(number));
@@ -323,14 +322,13 @@ CharacterRead EmitReadCharacters(Assembler& a, int number, uint8_t stopByte, Sto
   a(Op("mov ah,i8"), kDosRead);
   a(Op("int 0x21"));
   a(Op("inc di"));
-  a.Jump(Op("jb r8"), readFailed);
+  a.Jump(Op("jb r8"), labels.store);
   a(Op("cmp ax,i16"), 1);
   a.Jump(Op("je r8"), got);
   a(Op("mov ax,i16"), kFileEnd);
-  a.Jump(Op("jmp r8"), readFailed);
+  a.Jump(Op("jmp r8"), labels.store);
   a.Bind(notReadable);
   a(Op("mov ax,i16"), kFileNotReadable);
-  a.Bind(readFailed);
   a.Bind(labels.store);
   a(Op("mov [a16],al"), kErrorCell);
   a.Bind(labels.terminate);

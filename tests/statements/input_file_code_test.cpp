@@ -40,6 +40,13 @@ struct CodeCase {
   "mov di,0x10c; mov al,[di]; cmp al,0x2d; jne +51; "                                         \
   "mov di,0x10b; add di,dx; xor ax,ax; mov al,[di]; cmp bp,dx; jne +14; cmp cx,0x1; je +9; "  \
   "cmp al,0x2d; jne +5; mov cx,0x1; jmp " toDone "; cmp dx,bp; jb "
+// The plain form's conversion up to the StoreOperand code.
+#define INT_PLAIN_TO_STORE                                                                       \
+  "xor cx,cx; " PROMPT_PLAIN INT_CONVERSION("+29") "+42; cmp al,0x30; jb +16; cmp al,0x3a; jae +12; " \
+  "sub al,0x30; push dx; imul bx; pop dx; jo +4; adc si,ax; jno +5; mov ax,0xe3f; jmp -119; "         \
+  INT_NEXT_AND_DONE("-66")
+// The element address of ARRAY(I) for elements of SIZE bytes, into AX.
+#define ELEMENT(size, array) "mov ax,[{I}]; mov bx," size "; mul bx; mov bx,{" array "}; add ax,bx; "
 #define INT_NEXT_AND_DONE(back)                                                               \
   "dec di; inc bp; mov ax,bx; push dx; mov bx,0xa; mul bx; mov bx,ax; xor ax,ax; pop dx; "    \
   "jmp " back "; mov ax,si; cmp cx,0x1; jne +6; xor ax,0xffff; add ax,0x1; "
@@ -69,6 +76,14 @@ const CodeCase kCases[] = {
      "xor cx,cx; " PROMPT_PLAIN INT_CONVERSION("+29") "+42; cmp al,0x30; jb +16; cmp al,0x3a; jae +12; "
      "sub al,0x30; push dx; imul bx; pop dx; jo +4; adc si,ax; jno +5; mov ax,0xe3f; jmp -119; "
      INT_NEXT_AND_DONE("-66") "mov [{A}],ax; " EPILOGUE},
+    // An element: the displacements stay, the store is the element sequence.
+    {"InputIntElement", Plain, "DIM N(3)\nINPUT N(I)",
+     INT_PLAIN_TO_STORE "push bx; push dx; xchg di,ax; " ELEMENT("0x2", "N") "xchg di,ax; mov [di],ax; "
+     "pop dx; pop bx; " EPILOGUE},
+    {"InputStringElement", Plain, "DIM S$(2)\nINPUT S$(I)",
+     PROMPT_PLAIN "xor ax,ax; mov di,0x10b; mov al,[di]; add di,ax; inc di; xor ax,ax; mov [di],al; "
+                  "mov cx,0x51; mov si,0x10c; push ax; push dx; push bx; " ELEMENT("0x51", "S$")
+                  "pop bx; pop dx; xchg di,ax; pop ax; rep movs es:[di],ds:[si]; " EPILOGUE},
     // The ';' form: ERROR 0, or 1 with the variable 1.
     {"InputIntQuiet", Plain, "INPUT A ;",
      "xor cx,cx; " PROMPT_QUIET CLEAR_ERROR INT_CONVERSION("+32") "+45; cmp al,0x30; jb +16; "
@@ -82,6 +97,11 @@ const CodeCase kCases[] = {
     {"InputLongQuiet", Extended, "INPUT L& ;",
      "xor cx,cx; " PROMPT_QUIET CLEAR_ERROR TERMINATE "call [0x178]; cmp di,0x2; jb +8; mov ax,0x1; "
      "mov [0x16a],ax; xor ax,ax; mov [{L&}],ax; mov [{L&+2}],dx; " EPILOGUE},
+    {"InputLongElement", Extended, "DIM L&(3)\nINPUT L&(I) ;",
+     "xor cx,cx; " PROMPT_QUIET CLEAR_ERROR TERMINATE "call [0x178]; cmp di,0x2; jb +8; mov ax,0x1; "
+     "mov [0x16a],ax; xor ax,ax; push bx; push dx; xchg di,ax; " ELEMENT("0x4", "L&")
+     "xchg di,ax; mov [di],ax; pop dx; pop bx; push bx; push ax; push dx; " ELEMENT("0x4", "L&+2")
+     "xchg di,ax; pop dx; mov [di],dx; pop ax; pop bx; " EPILOGUE},
     // INPUT of a DECIMAL through TextToDecimal; the retry computes the address again.
     {"InputDecimal", Decimal, "INPUT D@",
      "mov di,{D@}; push di; " PROMPT_PLAIN TERMINATE "pop di; call [0x1ac]; mov al,[0x16a]; cmp al,0x0; "
@@ -97,6 +117,11 @@ const CodeCase kCases[] = {
     // INKEY$: empty, the character, or the scan code with EXTENDED = 1.
     {"Inkey", Plain, "K$ = INKEY$",
      "mov di,{K$}; mov ax,0x100; mov [0x180],al; int 0x16; je +22; xor ax,ax; int 0x16; cmp al,0x0; "
+     "jne +11; mov [di],ah; inc di; mov ax,0x1; mov [0x180],al; jmp +3; mov [di],al; inc di; "
+     "xor ax,ax; mov [di],al"},
+    {"InkeyElement", Plain, "DIM K$(2)\nK$(I) = INKEY$",
+     "push ax; push dx; push bx; " ELEMENT("0x51", "K$") "pop bx; pop dx; xchg di,ax; pop ax; "
+     "mov ax,0x100; mov [0x180],al; int 0x16; je +22; xor ax,ax; int 0x16; cmp al,0x0; "
      "jne +11; mov [di],ah; inc di; mov ax,0x1; mov [0x180],al; jmp +3; mov [di],al; inc di; "
      "xor ax,ax; mov [di],al"},
 
@@ -128,6 +153,11 @@ const CodeCase kCases[] = {
     {"PrintFileIntConstant", Plain, "PRINT# 1 5", PRINT_FILE_START("{5}") "jne +15; mov cx,0x2; " PRINT_FILE_END},
     {"PrintFileLong", Extended, "PRINT# 1 L&", PRINT_FILE_START("{L&}") "jne +15; mov cx,0x4; " PRINT_FILE_END},
     {"PrintFileDecimal", Decimal, "PRINT# 1 D@", PRINT_FILE_START("{D@}") "jne +15; mov cx,0x8; " PRINT_FILE_END},
+    // An element's address into DX, of file 2.
+    {"PrintFileElement", Plain, "DIM N(3)\nPRINT# 2 N(I)",
+     "mov al,0x0; mov [0x16a],al; push bx; push ax; " ELEMENT("0x2", "N") "xchg dx,ax; pop ax; pop bx; "
+     "mov bx,[0x164]; mov al,[0x166]; mov ah,0x40; and al,0x2; cmp al,0x2; jne +15; mov cx,0x2; "
+     PRINT_FILE_END},
     // A string with its zero byte.
     {"PrintFileString", Plain, "PRINT# 1 S$",
      PRINT_FILE_START("{S$}") "jne +26; xor cx,cx; push dx; pop di; inc cx; mov al,[di]; cmp al,0x0; je +3; "
@@ -151,6 +181,10 @@ const CodeCase kCases[] = {
      "mov ax,0x0; mov [0x16a],al; mov dx,{D@}; mov al,[0x163]; and al,0x1; cmp al,0x1; jne +23; "
      "mov bx,[0x161]; mov cx,0x8; mov ah,0x3f; int 0x21; jb +13; cmp ax,0x8; je +11; mov ax,0x63; "
      "jmp +3; mov ax,0x62; mov [0x16a],al"},
+    {"InputFileDecimalElement", Decimal, "DIM D@(2)\nINPUT# 3 D@(I)",
+     "mov ax,0x0; mov [0x16a],al; push bx; push ax; " ELEMENT("0x8", "D@") "xchg dx,ax; pop ax; pop bx; "
+     "mov al,[0x169]; and al,0x1; cmp al,0x1; jne +23; mov bx,[0x167]; mov cx,0x8; mov ah,0x3f; "
+     "int 0x21; jb +13; cmp ax,0x8; je +11; mov ax,0x63; jmp +3; mov ax,0x62; mov [0x16a],al"},
     // BYTE: one byte and the zero byte after it.
     {"InputFileByte", Plain, "INPUT# 1 S$ BYTE",
      INPUT_FILE_START "jne +23; mov bx,[0x161]; mov cx,0x1; mov ah,0x3f; int 0x21; jb +13; cmp ax,0x1; "
