@@ -125,7 +125,10 @@ void MachineCore::FileService(uint8_t function) {
         return;
       }
       mode_t mode = (function == 0x3C && (Get(Register::CX) & kAttributeReadOnly)) ? 0444 : 0644;
-      if (function == 0x3C && path.exists && access(path.hostPath.c_str(), W_OK) != 0) {
+      // A read-only file can be neither truncated nor opened for writing.
+      bool writes = function == 0x3C || accessMode != 0;
+      if (writes && path.exists && (DosFileSpace::IsReadOnly(path.hostPath) ||
+                                    access(path.hostPath.c_str(), W_OK) != 0)) {
         Fail(kErrorAccessDenied);
         return;
       }
@@ -248,7 +251,9 @@ void MachineCore::FileService(uint8_t function) {
       ResolvedPath path = files.Resolve(memory.ReadText(ds, dx, 127));
       if (path.error != kErrorNone) Fail(path.error);
       else if (!path.exists) Fail(kErrorFileNotFound);
-      else if (path.directory || access(path.hostPath.c_str(), W_OK) != 0) Fail(kErrorAccessDenied);
+      else if (path.directory || DosFileSpace::IsReadOnly(path.hostPath) ||
+               access(path.hostPath.c_str(), W_OK) != 0)
+        Fail(kErrorAccessDenied);
       else if (unlink(path.hostPath.c_str()) != 0) Fail(kErrorAccessDenied);
       else Succeed();
       return;

@@ -276,7 +276,7 @@ std::vector<DosEntry> DosFileSpace::List(const std::string& hostDirectory, bool 
     item.name = dosName;
     item.hostPath = hostPath;
     item.directory = S_ISDIR(info.st_mode);
-    item.readOnly = access(hostPath.c_str(), W_OK) != 0;
+    item.readOnly = (info.st_mode & S_IWUSR) == 0;
     item.size = item.directory ? 0 : static_cast<uint32_t>(std::min<int64_t>(info.st_size, UINT32_MAX));
     DosDateTime(info.st_mtime, item.date, item.time);
     entries.push_back(item);
@@ -295,6 +295,11 @@ std::vector<DosEntry> DosFileSpace::List(const std::string& hostDirectory, bool 
     entries.insert(entries.begin(), dot);
   }
   return entries;
+}
+
+bool DosFileSpace::IsReadOnly(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
 }
 
 }  // namespace emulator

@@ -84,6 +84,10 @@ class DosFileSpace {
   static std::string NormalizeName(const std::string& name, bool allowWildcards);
   // DOS search matching of an 8.3 name against an 8.3 pattern with wildcards.
   static bool MatchesPattern(const std::string& name, const std::string& pattern);
+  // DOS's read-only attribute of an existing host entry: its owner may not
+  // write it. Taken from the permission bits rather than access(), which
+  // lets the superuser write every file.
+  static bool IsReadOnly(const std::string& hostPath);
 
  private:
   // The host entry of directory `hostDirectory` whose name is `dosName` as DOS sees it.

@@ -122,6 +122,13 @@ constexpr Route kRoutes[] = {
     {kKeywordTo, GenerateTo},
     {kKeywordWend, GenerateWend},
     {kKeywordWhile, GenerateWhile},
+    // Keyboard input and files
+    {kKeywordInkey, GenerateInkey},
+    {kKeywordInput, GenerateInput},
+    {kKeywordOpen, GenerateOpen},
+    {kKeywordClose, GenerateClose},
+    {kKeywordPrintFile, GeneratePrintFile},
+    {kKeywordInputFile, GenerateInputFile},
 };
 
 // The generator of every key code 0 to 108 (0: a line without a KeyToken).

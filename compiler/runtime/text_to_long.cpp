@@ -47,6 +47,7 @@ void EmitTextToLong(CompileState& state) {
   a(Op("cmp cx,i8"), 11);
   a.Jump(Op("ja r8"), reject);
   a.Jump(Op("jne r8"), tenCharacters);
+  a(Op("ds:"));                           // [bp] alone reads SS, not DS in an EXE
   a(Op("mov ax,[bp]"));                   // AL, AH = the first two characters
   a(Op("cmp al,i8"), '-');
   a.Jump(Op("jne r8"), reject);
@@ -56,6 +57,7 @@ void EmitTextToLong(CompileState& state) {
   a.Bind(tenCharacters);
   a(Op("cmp cx,i8"), 10);
   a.Jump(Op("jne r8"), scan);
+  a(Op("ds:"));
   a(Op("mov ax,[bp]"));
   a(Op("cmp al,i8"), '3');
   a.Jump(Op("jae r8"), reject);

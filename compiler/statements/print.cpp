@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kItem = 2;
 
-// The INPUT generator comes with the keyboard statements; until then an
-// INPUT line ending in ';' produces no code.
-void GenerateInputContinuation(CompileState&) {}
-
 // An item is an operand other than a label.
 bool IsPrintable(uint8_t code) { return IsOperand(code) && code != kLabel; }
 
@@ -66,7 +62,7 @@ void GenerateSemicolon(CompileState& state) {
   state.tokens.KeyToken = 1;
   if (first == kKeywordPrint) return GeneratePrint(state);
   if (first == kKeywordLprint) return GenerateLprint(state);
-  GenerateInputContinuation(state);
+  GenerateInput(state);
 }
 
 // PRINT | PRINT item | PRINT item ;

@@ -24,4 +24,14 @@ void GenerateColor(CompileState& state);
 void GenerateCsrlin(CompileState& state);
 void GeneratePos(CompileState& state);
 
+// Keyboard input.
+void GenerateInput(CompileState& state);
+void GenerateInkey(CompileState& state);
+
+// File statements on the FileTable's three files.
+void GenerateOpen(CompileState& state);
+void GenerateClose(CompileState& state);
+void GeneratePrintFile(CompileState& state);
+void GenerateInputFile(CompileState& state);
+
 }  // namespace tavoc

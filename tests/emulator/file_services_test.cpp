@@ -227,5 +227,21 @@ TEST_F(MachineTest, FifoInTheRootIsNotOpened) {
   EXPECT_EQ(result.exitCode, 0x25);  // EXEC: file not found (2); open: access denied (5)
 }
 
+// A host file without its owner's write permission is read-only to DOS,
+// also when the emulator runs as the superuser: create, open for writing,
+// open for reading and writing and delete fail with "access denied" (5),
+// opening for reading works, and the file keeps its contents.
+TEST_F(MachineTest, ReadOnlyFileCannotBeWrittenOrDeleted) {
+  WriteFile("RO.TXT", "keep");
+  ASSERT_EQ(chmod((root + "/RO.TXT").c_str(), 0444), 0);
+  emulator::RunResult result = RunProgram(
+      "mov dx,n\nxor cx,cx\nDOS 3Ch\njnc bad\nmov bl,al\nmov dx,n\nmov al,1\nDOS 3Dh\njnc bad\nadd bl,al\n"
+      "mov dx,n\nmov al,2\nDOS 3Dh\njnc bad\nadd bl,al\nmov dx,n\nDOS 41h\njnc bad\nadd bl,al\n"
+      "mov dx,n\nmov al,0\nDOS 3Dh\njc bad\nmov al,bl\nEXIT_AX\nbad: EXIT 99\nn db 'RO.TXT',0");
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, 4 * 5);
+  EXPECT_EQ(ReadFile("RO.TXT"), "keep");
+}
+
 }  // namespace
 }  // namespace emulator_test

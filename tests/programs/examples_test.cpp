@@ -32,10 +32,11 @@ class Examples : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(directory_); }
 
-  // The lines the compiled example prints, as COM and as EXE.
+  // The lines the compiled example prints, as COM and as EXE, typing `keys`
+  // (tavorun's --keys notation) when given.
   // A failed step stops the test (checked with HasFatalFailure by the caller).
   void CompileAndRun(const std::string& name, const std::vector<std::string>& options, std::string* com,
-                     std::string* exe) {
+                     std::string* exe, const std::string& keys = "") {
     fs::copy_file(fs::path(TAVO_EXAMPLES_DIR) / name, directory_ / name);
     std::string stem = fs::path(name).stem().string();
     for (bool asExe : {false, true}) {
@@ -46,7 +47,10 @@ class Examples : public ::testing::Test {
       std::string program = stem + (asExe ? ".exe" : ".com");
       ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
       ASSERT_EQ(compiled.output, "Created:  " + program + "\n");
-      ProgramRun ran = RunProgram(directory_, TAVORUN_PROGRAM, {program});
+      std::vector<std::string> runArguments;
+      if (!keys.empty()) runArguments = {"--keys", keys};
+      runArguments.push_back(program);
+      ProgramRun ran = RunProgram(directory_, TAVORUN_PROGRAM, runArguments);
       EXPECT_EQ(ran.exitCode, 0) << program;
       *(asExe ? exe : com) = ran.output;
     }
@@ -76,6 +80,18 @@ TEST_F(Examples, LongMathPrintsItsResults) {
   CompileAndRun("long_math.tav", {"E"}, &com, &exe);
   if (HasFatalFailure()) return;
   EXPECT_EQ(com, "      300000\n   255\n    10\n");
+  EXPECT_EQ(exe, com);
+}
+
+// The first key picks the number (the key is there at the first poll, so
+// it is 2); a text that is not a number is asked for again.
+TEST_F(Examples, GuessAnswersEachGuess) {
+  std::string com, exe;
+  CompileAndRun("guess.tav", {}, &com, &exe, "x50\\r1\\rabc\\r2\\r");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(com,
+            "Guess my number from 1 to 100.\nPress any key to start.\nYour guess?50\nToo high.\n"
+            "Your guess?1\nToo low.\nYour guess?abc\n?2\nRight! Guesses:     3\n");
   EXPECT_EQ(exe, com);
 }
 

@@ -1,0 +1,111 @@
+// The cross-check of the keyboard and file programs marked "REM DOSBOX":
+// the COM build runs in DOSBox (through the shared harness dosbox-run.sh)
+// with the same key script, and must show the same screen as the .expect
+// file tavorun is held to, and leave the same files on drive C:.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/process.h"
+#include "tests/input_files/program_folder.h"
+#include "tests/support/run_command.h"
+
+namespace tavoc::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// SCREEN.TXT: CR LF rows, each right-trimmed; the trailing empty rows dropped.
+std::string ScreenFromFile(const std::string& text) {
+  std::string screen;
+  for (char c : text)
+    if (c != '\r') screen.push_back(c);
+  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  return screen + "\n";
+}
+
+std::vector<FolderProgram> DosboxPrograms() {
+  std::vector<FolderProgram> marked;
+  for (const FolderProgram& program : ReadFolder(TAVO_INPUT_FILES_DIR))
+    if (program.dosbox) marked.push_back(program);
+  return marked;
+}
+
+class DosboxInputFiles : public ::testing::TestWithParam<FolderProgram> {
+ protected:
+  void SetUp() override {
+    harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
+    if (!fs::exists(harness + "/dosbox-run.sh")) GTEST_SKIP() << "no DOSBox harness at " << harness;
+    if (host::FindInPath("dosbox").empty()) GTEST_SKIP() << "dosbox is not installed";
+    if (host::FindInPath("python3").empty()) GTEST_SKIP() << "python3 is not installed";
+    char pattern[] = "/tmp/tavo_input_dosbox_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base = pattern;
+    drive = base / "c";
+    fs::create_directories(drive);
+  }
+  void TearDown() override {
+    if (!base.empty()) fs::remove_all(base);
+  }
+
+  std::string harness;
+  fs::path base, drive;
+};
+
+TEST_P(DosboxInputFiles, SameScreenAndFilesAsExpected) {
+  const FolderProgram& program = GetParam();
+  ASSERT_TRUE(program.error.empty()) << program.error;
+  PutDriveFiles(drive, program.setup);
+  std::vector<std::string> ours;
+  std::string screen;
+  for (size_t i = 0; i < program.sources.size(); ++i) {
+    std::string source = ProgramSourceName(i);
+    std::string image = fs::path(source).replace_extension(".COM").string();
+    ours.push_back(source);
+    ours.push_back(image);
+    std::ofstream(drive / source, std::ios::binary) << program.sources[i];
+    std::vector<std::string> arguments{source, "C"};
+    arguments.insert(arguments.end(), program.options.begin(), program.options.end());
+    CommandRun compiled = RunCommand(drive, TAVOC_PROGRAM, "tavoc", arguments);
+    ASSERT_EQ(compiled.output, "Created:  " + image + "\n");
+
+    fs::path out = base / ("out" + std::to_string(i));
+    std::vector<std::string> harnessArguments = {"-n", "-O", out.string()};
+    if (!program.keys[i].empty()) {
+      std::string keysFile = (base / "keys.bin").string();
+      host::ChildResult made =
+          host::RunChild(host::FindInPath("python3"), {harness + "/mkkeys.py", program.keys[i], keysFile});
+      ASSERT_TRUE(made.started && made.exitCode == 0);
+      harnessArguments.push_back("-k");
+      harnessArguments.push_back(keysFile);
+    }
+    harnessArguments.push_back(drive.string());
+    harnessArguments.push_back(image);
+    host::ChildResult dosbox = host::RunChild(harness + "/dosbox-run.sh", harnessArguments);
+    ASSERT_TRUE(dosbox.started);
+    std::string rc = ReadAll(out / "RC.TXT");
+    ASSERT_FALSE(rc.empty() || rc[0] == 'E') << "DOSBox harness failed (" << dosbox.exitCode << "):\n"
+                                             << rc << ReadAll(out / "dosbox.log");
+    EXPECT_EQ(std::stoi(rc), 0) << image;
+    screen += ScreenFromFile(ReadAll(out / "SCREEN.TXT"));
+    if (program.sources.size() > 1) screen += "----\n";
+  }
+  EXPECT_EQ(screen, program.expect);
+  EXPECT_EQ(CompareDriveFiles(program.files, DriveFilesOf(drive, ours)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DosboxInputFiles, ::testing::ValuesIn(DosboxPrograms()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavoc::testing
