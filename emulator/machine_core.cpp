@@ -208,7 +208,8 @@ uint32_t MachineCore::CurrentTicks() {
   } else {
     elapsed = Instructions() / kInstructionsPerTick;
   }
-  uint64_t total = startTicks + elapsed;
+  // A time set by the program keeps the total at or above the start of the day.
+  uint64_t total = static_cast<uint64_t>(static_cast<int64_t>(startTicks + elapsed) + tickShift);
   auto days = static_cast<uint32_t>(total / kTicksPerDay);
   auto ticks = static_cast<uint32_t>(total % kTicksPerDay);
   if (days > dayOffset) {

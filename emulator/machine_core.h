@@ -205,6 +205,8 @@ class MachineCore final : public CpuHost {
   // --- Clock ---
   uint32_t CurrentTicks();  // updates the BIOS data area, handles midnight
   void DateNow(int& year, int& month, int& day, int& weekday);
+  void SetDate();  // DOS 2Bh
+  void SetTime();  // DOS 2Dh
   void RecordTone(bool bell);
   double VirtualMilliseconds() const;
 
@@ -254,6 +256,10 @@ class MachineCore final : public CpuHost {
   uint8_t lastPort61 = 0;
   uint32_t startTicks = 0;
   uint32_t dayOffset = 0;    // days passed since the start
+  // What the program's setting of the time (DOS 2Dh) and date (2Bh) moved
+  // the clock by, in ticks and in days.
+  int64_t tickShift = 0;
+  int64_t dayShift = 0;
   uint64_t hostStartMicros = 0;
   uint64_t nextTickAt = 0;
   bool hostCarriageReturn = false;  // the last host byte was a CR (a LF after it is dropped)

@@ -101,6 +101,8 @@ void MachineCore::ResetMachine() {
   // Rounded up, so that the time read back is not a hundredth before the start.
   startTicks = static_cast<uint32_t>((static_cast<uint64_t>(seconds) * 1193180 + 65535) / 65536);
   dayOffset = 0;
+  tickShift = 0;
+  dayShift = 0;
   hostStartMicros = HostMicroseconds();
   nextTickAt = kInstructionsPerTick;
   pollStart_ = 0;

@@ -24,4 +24,20 @@ void GenerateColor(CompileState& state);
 void GenerateCsrlin(CompileState& state);
 void GeneratePos(CompileState& state);
 
+// The clock, random numbers and the speaker.
+void GenerateDate(CompileState& state);
+void GenerateTime(CompileState& state);
+void GenerateTimer(CompileState& state);
+void GenerateRandomize(CompileState& state);
+void GenerateRnd(CompileState& state);
+void GenerateBeep(CompileState& state);
+void GenerateSound(CompileState& state);
+
+// Video modes and DATA reading.
+void GenerateScreen(CompileState& state);
+void GenerateWidth(CompileState& state);
+void GenerateZmode(CompileState& state);
+void GenerateRead(CompileState& state);
+void GenerateRestore(CompileState& state);
+
 }  // namespace tavoc
