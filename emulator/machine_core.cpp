@@ -307,6 +307,7 @@ uint8_t MachineCore::PortRead(uint16_t port) {
 }
 
 void MachineCore::RecordTone(bool bell) {
+  FinishHandTone();
   ToneEvent event;
   event.instruction = Instructions();
   event.milliseconds = VirtualMilliseconds();
@@ -334,6 +335,7 @@ void MachineCore::PortWrite(uint16_t port, uint8_t value) {
       }
       break;
     case 0x61: {
+      NoteSpeakerData(value);
       lastPort61 = value;
       bool on = (value & 3) == 3;
       if (on != speakerOn) {

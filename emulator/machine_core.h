@@ -208,6 +208,10 @@ class MachineCore final : public CpuHost {
   void SetDate();  // DOS 2Bh
   void SetTime();  // DOS 2Dh
   void RecordTone(bool bell);
+  // The speaker moved by hand (port 61h bit 1 with the timer gate off): a
+  // train of cycles becomes one tone, logged when it has ended.
+  void NoteSpeakerData(uint8_t value);
+  void FinishHandTone();
   double VirtualMilliseconds() const;
 
   // --- State ---
@@ -253,6 +257,11 @@ class MachineCore final : public CpuHost {
   uint16_t toneDivisor = 0;
   bool divisorHighNext = false;
   bool speakerOn = false;
+  struct HandTone {
+    bool active = false;
+    uint64_t firstRise = 0, lastRise = 0, lastFall = 0;  // instruction counts
+    uint64_t rises = 0;
+  } handTone;
   uint8_t lastPort61 = 0;
   uint32_t startTicks = 0;
   uint32_t dayOffset = 0;    // days passed since the start

@@ -82,6 +82,7 @@ void MachineCore::ResetMachine() {
   toneDivisor = 0;
   divisorHighNext = false;
   speakerOn = false;
+  handTone = {};
   lastPort61 = 0;
   parents.clear();
   childReturn = 0;
