@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ struct RandomCase {
   bool randomize;
   int math;  // 0 plain, 1 E, 2 E and DEC
 };
+
+// Shown by the test listing instead of the bytes of the case.
+void PrintTo(const RandomCase& test, std::ostream* out) { *out << test.name; }
 
 class RandomSequence : public ::testing::TestWithParam<RandomCase> {};
 
