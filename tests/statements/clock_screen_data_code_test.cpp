@@ -151,7 +151,7 @@ const CodeCase kCases[] = {
     {Plain, "RESTORE", "mov ax,[0x190]; mov [0x192],ax"},
 };
 
-TEST(ClockScreenDataCode, SequencesReadAsSpecified) {
+TEST(ClockScreenDataCode, SequencesReadBackAsListed) {
   for (const CodeCase& test : kCases) {
     auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
     const CompileState& state = *result.state;
