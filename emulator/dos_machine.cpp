@@ -169,7 +169,11 @@ const std::string& DosMachine::SerialOutput(int port) const {
   return core_->serial[static_cast<size_t>(port)].output;
 }
 
-const std::vector<ToneEvent>& DosMachine::Tones() const { return core_->tones; }
+// A hand-toggled tone still sounding is logged up to its last cycle.
+const std::vector<ToneEvent>& DosMachine::Tones() const {
+  core_->FinishHandTone();
+  return core_->tones;
+}
 const std::vector<PortWrite>& DosMachine::PortWrites() const { return core_->portWrites; }
 
 uint8_t DosMachine::ReadByte(uint16_t segment, uint16_t offset) const { return core_->memory.Byte(segment, offset); }

@@ -42,9 +42,46 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 
 void MachineCore::DateNow(int& year, int& month, int& day, int& weekday) {
   CurrentTicks();
-  int64_t days = DaysFromCivil(startDateTime.year, startDateTime.month, startDateTime.day) + dayOffset;
+  int64_t days = DaysFromCivil(startDateTime.year, startDateTime.month, startDateTime.day) + dayOffset + dayShift;
   CivilFromDays(days, year, month, day);
   weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1 January 1970 was a Thursday
+}
+
+// CX year (1980-2099), DH month, DL day; AL 0, or FFh for a date that does
+// not exist (the date is then kept).
+void MachineCore::SetDate() {
+  int year = Get(Register::CX), month = Get(Register::DX) >> 8, day = Get(Register::DX) & 0xFF;
+  int now, nowMonth, nowDay, weekday;
+  DateNow(now, nowMonth, nowDay, weekday);
+  int checkYear = 0, checkMonth = 0, checkDay = 0;
+  if (year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+    CivilFromDays(DaysFromCivil(year, month, day), checkYear, checkMonth, checkDay);
+  }
+  if (checkYear != year || checkMonth != month || checkDay != day) {
+    SetAL(0xFF);
+    return;
+  }
+  dayShift += DaysFromCivil(year, month, day) - DaysFromCivil(now, nowMonth, nowDay);
+  SetAL(0);
+}
+
+// CH hour, CL minutes, DH seconds, DL hundredths; AL 0, or FFh for a time
+// out of range (the time is then kept). The date stays.
+void MachineCore::SetTime() {
+  int hour = Get(Register::CX) >> 8, minute = Get(Register::CX) & 0xFF;
+  int second = Get(Register::DX) >> 8, hundredths = Get(Register::DX) & 0xFF;
+  if (hour > 23 || minute > 59 || second > 59 || hundredths > 99) {
+    SetAL(0xFF);
+    return;
+  }
+  uint64_t centiseconds = ((static_cast<uint64_t>(hour) * 60 + minute) * 60 + second) * 100 + hundredths;
+  // Rounded up as at the start, so that the time reads back as set, but
+  // never to the next day's first tick.
+  constexpr int64_t kLastTickOfDay = 0x1800B0 - 1;
+  int64_t ticks = std::min(static_cast<int64_t>((centiseconds * 1193180 + 6553599) / 6553600), kLastTickOfDay);
+  tickShift += ticks - static_cast<int64_t>(CurrentTicks());
+  CurrentTicks();
+  SetAL(0);
 }
 
 // DOS console output: tabs to the next multiple of eight, everything else
@@ -383,6 +420,8 @@ void MachineCore::DosService() {
       Set(Register::DX, static_cast<uint16_t>(seconds << 8 | hundredths));
       break;
     }
+    case 0x2B: SetDate(); break;
+    case 0x2D: SetTime(); break;
     case 0x2F:
       Set(Register::ES, dtaSegment);
       Set(Register::BX, dtaOffset);

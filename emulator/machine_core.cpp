@@ -208,7 +208,8 @@ uint32_t MachineCore::CurrentTicks() {
   } else {
     elapsed = Instructions() / kInstructionsPerTick;
   }
-  uint64_t total = startTicks + elapsed;
+  // A time set by the program keeps the total at or above the start of the day.
+  uint64_t total = static_cast<uint64_t>(static_cast<int64_t>(startTicks + elapsed) + tickShift);
   auto days = static_cast<uint32_t>(total / kTicksPerDay);
   auto ticks = static_cast<uint32_t>(total % kTicksPerDay);
   if (days > dayOffset) {
@@ -306,6 +307,7 @@ uint8_t MachineCore::PortRead(uint16_t port) {
 }
 
 void MachineCore::RecordTone(bool bell) {
+  FinishHandTone();
   ToneEvent event;
   event.instruction = Instructions();
   event.milliseconds = VirtualMilliseconds();
@@ -333,6 +335,7 @@ void MachineCore::PortWrite(uint16_t port, uint8_t value) {
       }
       break;
     case 0x61: {
+      NoteSpeakerData(value);
       lastPort61 = value;
       bool on = (value & 3) == 3;
       if (on != speakerOn) {

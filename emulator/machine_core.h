@@ -205,7 +205,13 @@ class MachineCore final : public CpuHost {
   // --- Clock ---
   uint32_t CurrentTicks();  // updates the BIOS data area, handles midnight
   void DateNow(int& year, int& month, int& day, int& weekday);
+  void SetDate();  // DOS 2Bh
+  void SetTime();  // DOS 2Dh
   void RecordTone(bool bell);
+  // The speaker moved by hand (port 61h bit 1 with the timer gate off): a
+  // train of cycles becomes one tone, logged when it has ended.
+  void NoteSpeakerData(uint8_t value);
+  void FinishHandTone();
   double VirtualMilliseconds() const;
 
   // --- State ---
@@ -251,9 +257,18 @@ class MachineCore final : public CpuHost {
   uint16_t toneDivisor = 0;
   bool divisorHighNext = false;
   bool speakerOn = false;
+  struct HandTone {
+    bool active = false;
+    uint64_t firstRise = 0, lastRise = 0, lastFall = 0;  // instruction counts
+    uint64_t rises = 0;
+  } handTone;
   uint8_t lastPort61 = 0;
   uint32_t startTicks = 0;
   uint32_t dayOffset = 0;    // days passed since the start
+  // What the program's setting of the time (DOS 2Dh) and date (2Bh) moved
+  // the clock by, in ticks and in days.
+  int64_t tickShift = 0;
+  int64_t dayShift = 0;
   uint64_t hostStartMicros = 0;
   uint64_t nextTickAt = 0;
   bool hostCarriageReturn = false;  // the last host byte was a CR (a LF after it is dropped)

@@ -82,6 +82,7 @@ void MachineCore::ResetMachine() {
   toneDivisor = 0;
   divisorHighNext = false;
   speakerOn = false;
+  handTone = {};
   lastPort61 = 0;
   parents.clear();
   childReturn = 0;
@@ -101,6 +102,8 @@ void MachineCore::ResetMachine() {
   // Rounded up, so that the time read back is not a hundredth before the start.
   startTicks = static_cast<uint32_t>((static_cast<uint64_t>(seconds) * 1193180 + 65535) / 65536);
   dayOffset = 0;
+  tickShift = 0;
+  dayShift = 0;
   hostStartMicros = HostMicroseconds();
   nextTickAt = kInstructionsPerTick;
   pollStart_ = 0;

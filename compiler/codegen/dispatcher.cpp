@@ -33,8 +33,15 @@ void Run(CompileState& state, Generator generator) {
 
 bool IsWhileLine(const CompileState& state) { return state.tokens.Text[1] == "WHILE"; }
 
-// '=' is an assignment, or the condition of a WHILE line.
+// '=' is an assignment, the condition of a WHILE line, or the setting of
+// the date or time.
 void RouteEqual(CompileState& state) {
+  uint8_t first = state.tokens.Code[1];
+  if (first == kKeywordDate || first == kKeywordTime) {
+    state.tokens.KeyToken = 1;
+    (first == kKeywordDate ? GenerateDate : GenerateTime)(state);
+    return;
+  }
   if (IsWhileLine(state)) {
     state.tokens.KeyToken = 1;
     Run(state, kGenerateWhile);
@@ -110,6 +117,19 @@ constexpr Route kRoutes[] = {
     {kKeywordPut, NoStatement},
     {kKeywordRem, NoCode},
     {kKeywordSub, RouteSub},
+    // Clock, random numbers, sound, video modes and DATA reading
+    {kKeywordBeep, GenerateBeep},
+    {kKeywordDate, GenerateDate},
+    {kKeywordRandomize, GenerateRandomize},
+    {kKeywordRead, GenerateRead},
+    {kKeywordRestore, GenerateRestore},
+    {kKeywordRnd, GenerateRnd},
+    {kKeywordScreen, GenerateScreen},
+    {kKeywordSound, GenerateSound},
+    {kKeywordTime, GenerateTime},
+    {kKeywordTimer, GenerateTimer},
+    {kKeywordWidth, GenerateWidth},
+    {kKeywordZmode, GenerateZmode},
     // Control flow
     {kKeywordElse, GenerateElse},
     {kKeywordEnd, GenerateEnd},

@@ -96,35 +96,40 @@ void Assembler::Bind(Label label) {
   LabelState& target = labels_.at(static_cast<size_t>(label.index));
   target.bound = true;
   target.position = EmitPosition(state_);
-  for (uint32_t at : target.waiting) Patch(at, target.position);
+  for (Displacement at : target.waiting) Patch(at, target.position);
   target.waiting.clear();
 }
 
 void Assembler::Jump(const InstructionForm& form, Label label) {
-  if (form.operands != OperandKind::R8) throw std::logic_error("not a short jump form");
+  if (form.operands != OperandKind::R8 && form.operands != OperandKind::R16) {
+    throw std::logic_error("not a jump or call form");
+  }
   LabelState& target = labels_.at(static_cast<size_t>(label.index));
   Emit(state_, form, 0);
-  uint32_t displacementAt = EmitPosition(state_) - 1;
+  Displacement displacement{EmitPosition(state_) - OperandLength(form.operands),
+                            OperandLength(form.operands)};
   if (target.bound) {
-    Patch(displacementAt, target.position);
+    Patch(displacement, target.position);
   } else {
-    target.waiting.push_back(displacementAt);
+    target.waiting.push_back(displacement);
   }
 }
 
-// The displacement counts from the byte after the displacement byte.
-void Assembler::Patch(uint32_t displacementAt, uint32_t target) {
-  int64_t distance = static_cast<int64_t>(target) - static_cast<int64_t>(displacementAt + 1);
-  if (distance < -128 || distance > 127) {
+// The displacement counts from the byte after the displacement.
+void Assembler::Patch(Displacement displacement, uint32_t target) {
+  uint32_t at = displacement.at;
+  int64_t distance = static_cast<int64_t>(target) - static_cast<int64_t>(at + displacement.width);
+  if (displacement.width == 1 && (distance < -128 || distance > 127)) {
     throw std::logic_error("short jump of " + std::to_string(distance) + " bytes does not fit");
   }
-  uint8_t byte = static_cast<uint8_t>(distance & 0xFF);
-  if (toData_) {
-    if (displacementAt >= kDataStart && displacementAt < 0x10000) {
-      state_.data.DataBuffer[displacementAt - kDataStart] = byte;
+  auto value = static_cast<uint16_t>(distance & 0xFFFF);
+  for (int i = 0; i < displacement.width; ++i, ++at) {
+    auto byte = static_cast<uint8_t>(value >> (8 * i));
+    if (toData_) {
+      if (at >= kDataStart && at < 0x10000) state_.data.DataBuffer[at - kDataStart] = byte;
+    } else if (at < state_.code.bytes.size()) {
+      state_.code.bytes[at] = byte;
     }
-  } else if (displacementAt < state_.code.bytes.size()) {
-    state_.code.bytes[displacementAt] = byte;
   }
 }
 

@@ -30,7 +30,7 @@ struct Label {
 };
 
 // Builds one generated sequence: emits instruction forms and resolves the
-// short jumps to its local labels, backward at once and forward when the
+// jumps and calls to its local labels, backward at once and forward when the
 // label is bound. A short jump whose distance does not fit in a signed byte
 // is a fault of the code generator and throws std::logic_error.
 class Assembler {
@@ -47,19 +47,24 @@ class Assembler {
   Label NewLabel();
   // Binds `label` at the current position and patches the jumps waiting for it.
   void Bind(Label label);
-  // A short jump form (its text ends in r8) to `label`.
+  // A jump or call form (its text ends in r8 or r16) to `label`.
   void Jump(const InstructionForm& form, Label label);
 
   CompileState& state() { return state_; }
 
  private:
+  // Where a jump's displacement lies and how many bytes it has.
+  struct Displacement {
+    uint32_t at = 0;
+    int width = 1;
+  };
   struct LabelState {
     bool bound = false;
     uint32_t position = 0;
-    std::vector<uint32_t> waiting;  // positions of displacement bytes to patch
+    std::vector<Displacement> waiting;  // displacements to patch
   };
 
-  void Patch(uint32_t displacementAt, uint32_t target);
+  void Patch(Displacement displacement, uint32_t target);
 
   CompileState& state_;
   bool toData_;

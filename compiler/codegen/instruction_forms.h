@@ -213,6 +213,11 @@ inline constexpr InstructionForm kInstructionForms[] = {
     {"in al,i8", {0xE4}}, {"movsb", {0xA4}}, {"movsw", {0xA5}}, {"out dx,al", {0xEE}},
     {"out i8,al", {0xE6}}, {"stc", {0xF9}}, {"sti", {0xFB}},
 
+    // Forms of the clock and sound statements
+    {"mov ch,al", {0x88, 0xC5}}, {"mov dh,al", {0x88, 0xC6}}, {"mov dh,bl", {0x88, 0xDE}},
+    {"mov [a16],cx", {0x89, 0x0E}}, {"sub dx,[a16]", {0x2B, 0x16}}, {"sbb cx,[a16]", {0x1B, 0x0E}},
+    {"cmp cx,si", {0x39, 0xF1}}, {"cmp dx,di", {0x39, 0xFA}},
+
     // Forms emitted only inside the operand operations
     {"add ax,[a16]", {0x03, 0x06}}, {"adc dx,[a16]", {0x13, 0x16}},
     {"mov cx,[a16]", {0x8B, 0x0E}}, {"test bx,i16", {0xF7, 0xC3}},

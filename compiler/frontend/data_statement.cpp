@@ -30,6 +30,11 @@ void CompileData(CompileState& state) {
     ReportError(state, "      ** E034 ** DATA Statements must precede all except DIMs or REMs");
     return;
   }
+  // A DATA line without items would compile to nothing without a word.
+  if (tokens.EndIndex <= 2) {
+    SyntaxError(state);
+    return;
+  }
 
   for (int slot = 2; slot < tokens.EndIndex; ++slot) {
     uint8_t code = tokens.Code[slot];

@@ -33,5 +33,19 @@ void GenerateOpen(CompileState& state);
 void GenerateClose(CompileState& state);
 void GeneratePrintFile(CompileState& state);
 void GenerateInputFile(CompileState& state);
+// The clock, random numbers and the speaker.
+void GenerateDate(CompileState& state);
+void GenerateTime(CompileState& state);
+void GenerateTimer(CompileState& state);
+void GenerateRandomize(CompileState& state);
+void GenerateRnd(CompileState& state);
+void GenerateBeep(CompileState& state);
+void GenerateSound(CompileState& state);
+// Video modes and DATA reading.
+void GenerateScreen(CompileState& state);
+void GenerateWidth(CompileState& state);
+void GenerateZmode(CompileState& state);
+void GenerateRead(CompileState& state);
+void GenerateRestore(CompileState& state);
 
 }  // namespace tavoc

@@ -35,6 +35,9 @@ TEST(StatementDispatcher, RoutesEveryKindOfLine) {
       {"DIM A(5)", false, 0, 1},       // the front end's work
       {"GOTO L1:", false, -1, 1},          // generators of other statement families
       {"RETURN", false, -1, 1},
+      {"A$ = DATE$", false, -1, 3},
+      {"DATE$ = A$", false, -1, 1},        // '=' hands the setting of the date to DATE$
+      {"TIME$ = \"10:00\"", false, -1, 1},
       {"REM A = B + C", false, 0, 0},  // a comment: no KeyToken, no code
       {"A", false, 0, 0},              // no keyword: E012 from the front end, no code
   };

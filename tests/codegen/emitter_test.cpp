@@ -96,6 +96,25 @@ TEST_F(EmitterTest, LabelsPatchEveryWaitingJump) {
   EXPECT_EQ(testing::HexBytes(bytes), "74 04 40 EB 01 48");
 }
 
+// Near calls and jumps to local labels take 16-bit displacements, backward
+// to a subroutine emitted before and forward past 127 bytes.
+TEST_F(EmitterTest, NearCallsAndJumpsReachLocalLabels) {
+  {
+    Assembler a(*state);
+    Label subroutine = a.NewLabel();
+    Label far = a.NewLabel();
+    a.Bind(subroutine);
+    a(Op("ret"));
+    a.Jump(Op("call r16"), subroutine);
+    a.Jump(Op("jmp r16"), far);
+    for (int i = 0; i < 200; ++i) a(Op("cld"));
+    a.Bind(far);
+  }
+  std::vector<uint8_t> bytes(state->code.bytes.begin() + 1, state->code.bytes.begin() + 8);
+  EXPECT_EQ(testing::HexBytes(bytes), "C3 E8 FC FF E9 C8 00");  // call -4, jmp +200
+  EXPECT_EQ(state->code.CodeCounter, 1 + 7 + 200);
+}
+
 // A whole compile past the limit: every line adds 13 bytes.
 TEST(EmitterCompile, ProgramPastTheCodeLimitEndsWithE030) {
   std::string source;

@@ -337,7 +337,81 @@ bad: EXIT 1
   EXPECT_EQ(result.exitCode, 0);
 }
 
+// Setting the date and time (DOS 2Bh, 2Dh): AL 0 and the new value read
+// back, or AL FFh and the clock as it was.
+TEST_F(MachineTest, SetDateAndTimeAreReadBackOrRejected) {
+  struct SetCase {
+    const char* name;
+    const char* program;
+  };
+  const SetCase cases[] = {
+      {"DateSet", "mov cx,1999\nmov dx,0C1Fh\nDOS 2Bh\ncmp al,0\njne bad\n"
+                  "DOS 2Ah\ncmp cx,1999\njne bad\ncmp dx,0C1Fh\njne bad\ncmp al,5\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"LeapDay", "mov cx,2000\nmov dx,021Dh\nDOS 2Bh\ncmp al,0\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"NoSuchDay", "mov cx,2001\nmov dx,021Dh\nDOS 2Bh\ncmp al,0FFh\njne bad\n"
+                    "DOS 2Ah\ncmp cx,2024\njne bad\ncmp dx,030Fh\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"YearOutOfRange", "mov cx,1979\nmov dx,0101h\nDOS 2Bh\ncmp al,0FFh\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"TimeSet", "mov cx,1703h\nmov dx,3B00h\nDOS 2Dh\ncmp al,0\njne bad\n"
+                  "DOS 2Ch\ncmp cx,1703h\njne bad\ncmp dh,3Bh\njne bad\n"
+                  "DOS 2Ah\ncmp dx,030Fh\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"TimeBackToMidnight", "xor cx,cx\nxor dx,dx\nDOS 2Dh\ncmp al,0\njne bad\n"
+                             "mov ah,0\nint 1Ah\ncmp cx,0\njne bad\ncmp dx,1\nja bad\nEXIT 0\nbad: EXIT 1"},
+      {"LastSecondOfTheDay", "mov cx,173Bh\nmov dx,3B63h\nDOS 2Dh\ncmp al,0\njne bad\n"
+                             "DOS 2Ah\ncmp dx,030Fh\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"HourOutOfRange", "mov cx,1800h\nxor dx,dx\nDOS 2Dh\ncmp al,0FFh\njne bad\n"
+                         "DOS 2Ch\ncmp cx,0A1Eh\njne bad\nEXIT 0\nbad: EXIT 1"},
+      {"HundredthsOutOfRange", "xor cx,cx\nmov dx,0064h\nDOS 2Dh\ncmp al,0FFh\njne bad\nEXIT 0\nbad: EXIT 1"},
+  };
+  for (const SetCase& test : cases) {
+    emulator::RunResult result = RunProgram(test.program);
+    ASSERT_EQ(result.reason, StopReason::Exited) << test.name << ": " << result.message;
+    EXPECT_EQ(result.exitCode, 0) << test.name;
+  }
+}
+
 // --- Devices ---
+
+// A speaker toggled by hand (gate off, bit 1 of port 61h) in a loop of
+// 100 cycles of 200 instructions is one tone of 1193180 / 200 Hz, off one
+// period after the last rising edge; a later train is a tone of its own.
+TEST_F(MachineTest, HandToggledSpeakerIsOneToneEachTrain) {
+  const char* program = R"(
+  mov dx, 100
+cycle:
+  mov al, 2
+  out 61h, al
+  mov cx, 96
+high: loop high
+  mov al, 0
+  out 61h, al
+  mov cx, 96
+low: loop low
+  dec dx
+  jne cycle
+  mov cx, 5000
+pause: loop pause
+  mov al, 2
+  out 61h, al
+  mov cx, 50
+high2: loop high2
+  mov al, 0
+  out 61h, al
+  EXIT 0
+)";
+  emulator::RunResult result = RunProgram(program);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  const std::vector<emulator::ToneEvent>& tones = machine.Tones();
+  ASSERT_EQ(tones.size(), 4u);
+  EXPECT_TRUE(tones[0].on);
+  EXPECT_DOUBLE_EQ(tones[0].frequency, 1193180.0 / 200);
+  EXPECT_FALSE(tones[1].on);
+  EXPECT_EQ(tones[1].instruction - tones[0].instruction, 100u * 200);
+  // The single cycle: twice its high half (mov, 50 loops, mov, out).
+  EXPECT_TRUE(tones[2].on);
+  EXPECT_DOUBLE_EQ(tones[2].frequency, 1193180.0 / (2 * 53));
+  EXPECT_FALSE(tones[3].on);
+  EXPECT_GT(tones[2].milliseconds, tones[1].milliseconds);
+}
 
 TEST_F(MachineTest, PrinterCollectsAllRoutes) {
   emulator::RunResult result = RunProgram(
@@ -427,7 +501,7 @@ const StopCase kStopCases[] = {
     // AAM with a base of 0 divides by 0 too (the CPU library would fault on the host).
     {"AamBaseZero", "mov ax,1\ndb 0D4h, 0\nEXIT 0", StopReason::DivideOverflow, "divide overflow at "},
     {"PrefixedAamBaseZero", "db 2Eh, 0D4h, 0\nEXIT 0", StopReason::DivideOverflow, "divide overflow at "},
-    {"UnsupportedDosFunction", "mov ah,2Bh\nint 21h\nEXIT 0", StopReason::Unsupported, "INT 21h function 2Bh at "},
+    {"UnsupportedDosFunction", "mov ah,2Eh\nint 21h\nEXIT 0", StopReason::Unsupported, "INT 21h function 2Eh at "},
     {"UnsupportedInterrupt", "mov ah,2\nint 13h\nEXIT 0", StopReason::Unsupported, "INT 13h function 02h"},
     {"UnsupportedVideoFunction", "mov ah,4Fh\nint 10h\nEXIT 0", StopReason::Unsupported, "INT 10h function 4Fh"},
     {"Instruction186Push", "cpu 186\npush 1234h\nEXIT 0", StopReason::IllegalInstruction, "not an 8086 instruction"},
