@@ -73,6 +73,9 @@ void CompileLine(CompileState& state) {
     } else {
       if (tokens.Code[1] == kKeywordRem) tokens.EndIndex = 1;
       if (tokens.Code[2] == kKeywordRem) tokens.EndIndex = 2;
+      // The line record (and NOP) comes before the line's labels are
+      // defined; lines whose first token is REM and DATA lines ended above
+      // and get none.
       if (state.options.DebugInfo) DebugLineRecord(state);
       DefineSymbols(state);
       BindArrayReferences(state);
