@@ -305,7 +305,7 @@ TEST(DebugInfo, ArrayBoundsFromTheSource) {
 }
 
 // With X, and with the debugger tracing every line, each program of the
-// golden folder shows the same screen and printer text as without.
+// golden folder shows the same screen (and printer text) as without.
 TEST(DebugCode, ProgramsShowTheSameScreenWithX) {
   std::vector<fs::path> programs;
   for (const auto& entry : fs::directory_iterator(TAVO_PROGRAMS_DIR)) {
@@ -328,6 +328,18 @@ TEST(DebugCode, ProgramsShowTheSameScreenWithX) {
       ASSERT_TRUE(machine.LoadImage(plain.image, kind == kOutputCom ? "PROG.COM" : "PROG.EXE", "", &error));
       emulator::RunResult result = machine.Run(50'000'000);
       ASSERT_EQ(result.reason, emulator::StopReason::Exited) << name << result.message;
+
+      // With X and no debugger: the INT 3 and the NOPs do nothing.
+      CompileOptions withX = options;
+      withX.DebugInfo = 1;
+      testing::DebugProgram debugCode = testing::CompileDebugProgram(source, withX);
+      ASSERT_TRUE(debugCode.errors.empty()) << name << debugCode.errors;
+      emulator::DosMachine undebugged;
+      ASSERT_TRUE(undebugged.LoadImage(debugCode.image, kind == kOutputCom ? "PROG.COM" : "PROG.EXE", "", &error));
+      emulator::RunResult withoutDebugger = undebugged.Run(50'000'000);
+      EXPECT_EQ(withoutDebugger.reason, emulator::StopReason::Exited) << name << withoutDebugger.message;
+      EXPECT_EQ(undebugged.ScreenText(), machine.ScreenText()) << name;
+      EXPECT_EQ(undebugged.PrinterOutput(), machine.PrinterOutput()) << name;
 
       DebuggerSettings settings;
       settings.trace = true;
