@@ -2,9 +2,11 @@
 // record and the variable records, read back from the compile's records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostics/terminate.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/output/debug_file.h"
 #include "tests/codegen/disassembly.h"
@@ -223,6 +225,24 @@ TEST(DebugFile, VariableRecordsInCreationOrderWithPredefinedFirst) {
   EXPECT_EQ(records.variables[0].address, 0x016A);
   EXPECT_EQ(records.variables[1].address, 0x0180);
   EXPECT_EQ(records.variables[2].address, 0x018E);
+}
+
+// A debug file that cannot be written in full is not reported as created.
+TEST(DebugFile, WriteFailureIsE003) {
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  auto compiled = testing::CompileForTest("A = 1\n", DebugOptions());
+  CompileState& state = *compiled.state;
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  state.DebugFile.reset(full);
+  try {
+    WriteDebugVariables(state);
+    FAIL() << "no E003";
+  } catch (const CompileTerminated& stop) {
+    EXPECT_EQ(stop.exitCode, kExitNormal);
+  }
+  EXPECT_EQ(state.diagnostics.Transcript.back(), "00001       ** E003 ** Error Opening File: TEST.DBG");
+  EXPECT_FALSE(state.DebugFile);
 }
 
 // Without X the program has neither the INT 3 nor the NOPs, and no records.
