@@ -75,6 +75,7 @@ void PrintHelp() {
       "  --com1-input FILE ... --com4-input FILE   what it receives there (default: each\n"
       "                          port without input file is a loopback)\n"
       "  --sound FILE            speaker events to FILE (milliseconds, frequency or off)\n"
+      "  --help                  this text\n"
       "\n"
       "Debugging a TAVO program compiled with X (needs NAME.DBG and NAME.TAV beside it;\n"
       "the screen is then printed at the end, never live):\n"
@@ -87,7 +88,6 @@ void PrintHelp() {
       "                          lists them), output to standard error; the program's keys\n"
       "                          then come only from --keys or --keys-file\n"
       "  --source FILE           the program's source, when it is not NAME.TAV beside it\n"
-      "  --help                  this text\n"
       "\n"
       "Exit status: the program's return code (0-255), or:\n",
       static_cast<unsigned long long>(emulator::kDefaultInstructionBound));
