@@ -19,6 +19,7 @@ const char* StopReasonName(StopReason reason) {
     case StopReason::Unsupported: return "unsupported service";
     case StopReason::IllegalInstruction: return "illegal instruction";
     case StopReason::Halted: return "halted";
+    case StopReason::DebuggerQuit: return "debugger quit";
     case StopReason::NotLoaded: return "not loaded";
   }
   return "?";
@@ -116,6 +117,13 @@ void DosMachine::SetRefreshHook(void (*hook)(void*), void* context) {
   core_->refreshHook = hook;
   core_->refreshContext = context;
 }
+
+void DosMachine::SetBreakpointHook(bool (*hook)(void*), void* context) {
+  core_->breakpointHook = hook;
+  core_->breakpointContext = context;
+}
+
+void DosMachine::QuitRun(const std::string& message) { core_->StopRun(StopReason::DebuggerQuit, message); }
 
 const RunResult& DosMachine::LastResult() const { return core_->result; }
 

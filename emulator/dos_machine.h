@@ -43,6 +43,7 @@ enum class StopReason {
   Unsupported,         // a service (interrupt and function) this machine does not have
   IllegalInstruction,  // an instruction that is not an 8086 instruction, or a CPU fault
   Halted,              // HLT, or the run ended without any exit call
+  DebuggerQuit,        // the debugger's quit command ended the run
   NotLoaded,           // Run without a successfully loaded program
 };
 
@@ -130,6 +131,13 @@ class DosMachine {
   // Called about every 20 ms of host time during a run (for a live screen),
   // and before the machine waits for a host key.
   void SetRefreshHook(void (*hook)(void* context), void* context);
+  // Called for every INT 3 the program executes, with CS:IP past it and
+  // before the interrupt is serviced; when the hook returns true the INT 3
+  // is taken as done (the program's own INT 3 vector is not entered). A
+  // debugger stops on the line breakpoints it places this way.
+  void SetBreakpointHook(bool (*hook)(void* context), void* context);
+  // Ends the current run from a hook (StopReason::DebuggerQuit).
+  void QuitRun(const std::string& message);
 
   // --- Results ---
 

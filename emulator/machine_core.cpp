@@ -87,6 +87,7 @@ void MachineCore::Interrupt(uint8_t number, bool fault) {
                 Hex(Get(Register::IP), 4));
     return;
   }
+  if (number == 0x03 && !fault && breakpointHook && breakpointHook(breakpointContext)) return;
   if (number == 0x23 && Get(Register::CS) == kBiosSegment && Get(Register::IP) == kBreakReturnStub + 2) {
     BreakHandlerReturned();
     return;

@@ -229,6 +229,8 @@ class MachineCore final : public CpuHost {
   std::array<SerialPort, kSerialPorts> serialSettings;
   void (*refreshHook)(void*) = nullptr;
   void* refreshContext = nullptr;
+  bool (*breakpointHook)(void*) = nullptr;  // sees every INT 3 first (a debugger)
+  void* breakpointContext = nullptr;
 
   // Program and run state.
   bool loaded = false;

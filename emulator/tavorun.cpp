@@ -14,10 +14,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "emulator/debug_info.h"
+#include "emulator/debugger.h"
 #include "emulator/dos_machine.h"
 #include "emulator/key_script.h"
 #include "host/file_names.h"
@@ -45,6 +48,7 @@ constexpr ExitCodeEntry kExitCodes[] = {
     {StopReason::InputExhausted, 245, "the program waited for a key and the input had ended"},
     {StopReason::DivideOverflow, 246, "divide overflow (DOS printed \"Divide overflow\" and ended the program)"},
     {StopReason::Halted, 247, "the program halted or stopped without an exit call"},
+    {StopReason::DebuggerQuit, 248, "the debugger ended the run (quit, or --break-quit)"},
 };
 
 void PrintHelp() {
@@ -74,6 +78,18 @@ void PrintHelp() {
       "                          port without input file is a loopback)\n"
       "  --sound FILE            speaker events to FILE (milliseconds, frequency or off)\n"
       "  --help                  this text\n"
+      "\n"
+      "Debugging a TAVO program compiled with X (needs NAME.DBG and NAME.TAV beside it;\n"
+      "the screen is then printed at the end, never live):\n"
+      "  --trace                 write each source line as it starts to standard error\n"
+      "  --trace-file FILE       the same to FILE\n"
+      "  --break LINE            at source line LINE (repeatable) write every variable to\n"
+      "                          standard error and go on\n"
+      "  --break-quit            end the run after the first --break report\n"
+      "  --debug                 a debugging session: commands from standard input (help\n"
+      "                          lists them), output to standard error; the program's keys\n"
+      "                          then come only from --keys or --keys-file\n"
+      "  --source FILE           the program's source, when it is not NAME.TAV beside it\n"
       "\n"
       "Exit status: the program's return code (0-255), or:\n",
       static_cast<unsigned long long>(emulator::kDefaultInstructionBound));
@@ -212,6 +228,8 @@ int main(int argc, char** argv) {
   std::string serialFiles[4];
   std::string program;
   std::string programArguments;
+  emulator::DebuggerSettings debug;
+  std::string traceFile, sourceFile;
 
   auto usage = [](const std::string& message) {
     std::fprintf(stderr, "tavorun: %s (see tavorun --help)\n", message.c_str());
@@ -232,6 +250,18 @@ int main(int argc, char** argv) {
     }
     if (option == "--realtime") {
       machine.SetRealtime(true);
+      continue;
+    }
+    if (option == "--trace") {
+      debug.trace = true;
+      continue;
+    }
+    if (option == "--debug") {
+      debug.interactive = true;
+      continue;
+    }
+    if (option == "--break-quit") {
+      debug.quitAtBreak = true;
       continue;
     }
     if (i + 1 >= args.size()) return usage("option " + option + " needs a value");
@@ -273,6 +303,16 @@ int main(int argc, char** argv) {
       printerFile = value;
     } else if (option == "--sound") {
       soundFile = value;
+    } else if (option == "--trace-file") {
+      debug.trace = true;
+      traceFile = value;
+    } else if (option == "--break") {
+      char* end = nullptr;
+      long line = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != 0 || line < 1 || line > 65535) return usage("--break wants a source line number");
+      debug.breakLines.push_back(static_cast<int>(line));
+    } else if (option == "--source") {
+      sourceFile = value;
     } else if (option.size() == 6 && option.rfind("--com", 0) == 0 && option[5] >= '1' && option[5] <= '4') {
       serialFiles[option[5] - '1'] = value;
       machine.SetSerialLoopback(option[5] - '1', false);
@@ -325,10 +365,48 @@ int main(int argc, char** argv) {
     return kLoadError;
   }
 
+  // The debugger: NAME.DBG and the source, the line breakpoints placed.
+  bool debugging = debug.trace || debug.interactive || !debug.breakLines.empty();
+  if (debug.quitAtBreak && debug.breakLines.empty()) return usage("--break-quit needs --break LINE");
+  std::unique_ptr<emulator::Debugger> debugger;
+  std::ofstream traceStream;
+  if (debugging) {
+    emulator::DebugInfo info;
+    if (!emulator::LoadDebugFiles(found, sourceFile, info, &error)) {
+      std::fprintf(stderr, "tavorun: %s\n", error.c_str());
+      return kLoadError;
+    }
+    debug.traceOut = &std::cerr;
+    if (!traceFile.empty()) {
+      traceStream.open(traceFile, std::ios::binary);
+      if (!traceStream) return usage("cannot write " + traceFile);
+      debug.traceOut = &traceStream;
+    }
+    debug.out = &std::cerr;
+    debug.commands = &std::cin;
+    debug.echoCommands = !isatty(STDIN_FILENO);
+    debugger = std::make_unique<emulator::Debugger>(machine, std::move(info), debug);
+    if (!debugger->Attach(&error)) {
+      std::fprintf(stderr, "tavorun: %s does not match %s: %s (compile it again with X)\n",
+                   host::DerivedName(found, "DBG").c_str(), found.c_str(), error.c_str());
+      return kLoadError;
+    }
+    for (int line : debug.breakLines) {
+      int at = debugger->CodeLineAtOrAfter(line);
+      if (at == 0) {
+        std::fprintf(stderr, "tavorun: --break %d: no line with code at or after it\n", line);
+        return kUsageError;
+      }
+      if (at != line) std::fprintf(stderr, "tavorun: --break %d: that line has no code, stopping at line %d\n", line, at);
+    }
+  }
+
   // Keys: the script first; then, on the live screen, the terminal's
-  // keyboard; without a script, standard input.
-  bool live = host::StdoutIsScreen();
-  if (!haveKeys || live) machine.UseHostKeyboard(true);
+  // keyboard; without a script, standard input (which a debugging session
+  // keeps for its commands). A debugged program's screen is printed at the
+  // end, so that it stays apart from what the debugger writes.
+  bool live = host::StdoutIsScreen() && !debugging;
+  if ((!haveKeys || live) && !debug.interactive) machine.UseHostKeyboard(true);
   if (!haveBound) bound = live ? 0 : emulator::kDefaultInstructionBound;
   LiveScreen screen;
   screen.machine = &machine;
@@ -341,6 +419,8 @@ int main(int argc, char** argv) {
     machine.SetRefreshHook(&LiveScreen::Refresh, &screen);
   }
   emulator::RunResult result = machine.Run(bound);
+  if (debugger) debugger->Finish(result);
+  std::cerr.flush();
   if (live) {
     screen.Draw();
     screen.terminal.End();

@@ -12,7 +12,9 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/frontend/compile_program.h"
 #include "compiler/frontend/compile_state.h"
+#include "compiler/output/debug_file.h"
 #include "compiler/output/image_writers.h"
+#include "compiler/output/symbol_file.h"
 #include "host/file_names.h"
 #include "host/signals.h"
 
@@ -98,7 +100,8 @@ int Compile(CompileState& state) {
   CompileAllLines(state);
   FinishCompile(state);
   WriteOutput(state);
-  state.DebugFile.reset();
+  if (state.options.SymbolFile) WriteSymbolListing(state);
+  if (state.options.DebugInfo) WriteDebugVariables(state);
   if (state.options.PauseAfterErrors) PauseForKey(state);
   CloseDiagnostics(state);
   FreeSymbolLists(state);

@@ -6,6 +6,7 @@
 #include "compiler/codegen/codegen.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/frontend/scanner.h"
+#include "compiler/output/debug_file.h"
 #include "compiler/output/image_writers.h"
 #include "compiler/runtime/runtime.h"
 #include "compiler/statements/control_flow.h"
@@ -36,6 +37,7 @@ void CompileAllLines(CompileState& state) {
 }
 
 void FinishCompile(CompileState& state) {
+  if (state.options.DebugInfo) DebugCodeBase(state);
   ResolveReferences(state);
   AssembleComImage(state);  // sets the entry jump for every kind; joins the COM image
   ReportOpenStructures(state);

@@ -14,8 +14,9 @@ void BeginCompile(CompileState& state);
 // After the status screen: the debug break, then every line until StopFlag.
 void CompileAllLines(CompileState& state);
 
-// After the last line: references resolved, COM image assembled, the exit
-// sequence, and for EXE and OBJ the run-time routines after the code.
+// After the last line: the code base record (X), references resolved, COM
+// image assembled, the exit sequence, and for EXE and OBJ the run-time
+// routines after the code.
 void FinishCompile(CompileState& state);
 
 }  // namespace tavoc

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/codegen/code_buffer.h"
 #include "compiler/diagnostics/diagnostics_state.h"
@@ -50,6 +51,12 @@ struct CompileState {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, FileCloser> DebugFile;
+  // The records of NAME.DBG, collected while DebugInfo is set and written
+  // to DebugFile at the end.
+  std::vector<uint8_t> DebugRecords;
+  // The program file this compile wrote (NAME.COM, NAME.EXE, NAME.OBJ);
+  // empty while none is written.
+  std::string OutputFileName;
 
   // SourceName with its extension replaced by `extension` ("COM", "LST").
   std::string DerivedFileName(std::string_view extension) const;

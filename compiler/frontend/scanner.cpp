@@ -9,6 +9,7 @@
 #include "compiler/frontend/classify.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/frontend/token_codes.h"
+#include "compiler/output/debug_file.h"
 
 namespace tavoc {
 
@@ -72,10 +73,15 @@ void CompileLine(CompileState& state) {
     } else {
       if (tokens.Code[1] == kKeywordRem) tokens.EndIndex = 1;
       if (tokens.Code[2] == kKeywordRem) tokens.EndIndex = 2;
+      // The line record (and NOP) comes before the line's labels are
+      // defined; lines whose first token is REM and DATA lines ended above
+      // and get none.
+      if (state.options.DebugInfo) DebugLineRecord(state);
       DefineSymbols(state);
       BindArrayReferences(state);
       DropLeadingLabel(state);
       ChooseKeyToken(state);
+      if (state.options.DebugInfo) DebugClassByte(state);
       StatementDispatcher(state);
     }
   }

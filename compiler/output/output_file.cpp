@@ -18,6 +18,7 @@ void WriteOutputFile(CompileState& state, const std::string& name, const std::ve
     MessageOut(state, "      ** E003 ** Error Opening File: " + name, true);
     Terminate(state, kExitNormal);
   }
+  state.OutputFileName = name;
   MessageOut(state, "Created:  " + name, false);
   if (state.options.DiskListing) MessageOut(state, "Created:  " + state.diagnostics.ListingName, false);
 }

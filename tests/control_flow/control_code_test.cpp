@@ -353,11 +353,12 @@ TEST(ControlCode, EncodingsOfTheTestsByteByByte) {
   }
 }
 
-// With debugging information the code of a line starts with a NOP, and a
-// label defined at the start of a line is placed on it: one byte earlier
-// than the line's first statement byte. The compiled program also starts
-// with an INT 3, so a label that stays where it is lies one byte later than
-// without the option, and a label moved onto the NOP lies where it was.
+// With debugging information the code of a line starts with a NOP (except
+// ELSE and ENDIF lines), and a label defined at the start of a line is
+// placed on it. The compiled program also starts with an INT 3. So a label
+// moves by the INT 3 and the NOPs emitted before its position: a label left
+// where it is counts the NOP of its own line when that precedes it, a label
+// put on its line's NOP does not.
 TEST(ControlCode, CompilerLabelsFollowTheDebugNopRules) {
   const char* source =
       "A = 1\nFOR I = 1 TO 3\nWHILE A < B\nIF A < B THEN\nELSE\nENDIF\nWEND\nNEXT I\n"
@@ -366,22 +367,19 @@ TEST(ControlCode, CompilerLabelsFollowTheDebugNopRules) {
   debug.DebugInfo = 1;
   auto plain = testing::CompileForTest(source, testing::LinesOnly());
   auto withNops = testing::CompileForTest(source, testing::LinesOnly(debug));
-  // The shifts below hold while the option adds only the INT 3; once the
-  // line NOPs are emitted, each label also moves by the NOPs before it.
-  if (withNops.state->code.CodeCounter != plain.state->code.CodeCounter + 1) {
-    GTEST_SKIP() << "the debug line NOPs are emitted: label positions are checked with them";
-  }
+  // INT 3 and the NOPs of the lines 1-4 and 7-10.
+  EXPECT_EQ(withNops.state->code.CodeCounter, plain.state->code.CodeCounter + 1 + 8);
   struct Moved {
     const char* label;
     int shift;  // label position with the option minus without
   };
   const Moved labels[] = {
-      {"#2", 1},     // the FOR label follows the FOR line's code: never moved
-      {"#0C3", 0},   // the WHILE label starts its line: onto the NOP
-      {"#0A4", 1},   // block IF and WHILE exit labels stay
-      {"#0B4", 1},
-      {"#0D3", 1},
-      {"L9:", 0},    // a source label: onto the NOP
+      {"#2", 1 + 2},     // after the FOR line's NOP and code: never moved
+      {"#0C3", 1 + 2},   // the WHILE label starts line 3: onto its NOP
+      {"#0A4", 1 + 4},   // block IF exit labels on the ELSE and ENDIF lines, which have no NOP
+      {"#0B4", 1 + 4},
+      {"#0D3", 1 + 5},   // the WHILE exit, inside the WEND line's code, after its NOP
+      {"L9:", 1 + 6},    // a source label: onto its line's NOP
   };
   for (const Moved& moved : labels) {
     uint16_t p = LookupSymbolText(*plain.state, moved.label);
