@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "converter/pass1/scanner_actions.h"
 #include "converter/pass1/translator.h"
 #include "converter/pass2/pass2.h"
 #include "fuzz/fuzz_target.h"
@@ -13,10 +14,11 @@
 
 namespace {
 
-// Pass 1 ends the process (exit code 1) on a token of more than 100
-// characters, and a token never spans more than one line and its newline.
-// Lines of up to 99 characters keep every input inside the process.
-constexpr size_t kLongestLine = 99;
+// Pass 1 ends the process (exit code 1) on a token longer than its token
+// buffer (a whole GW-BASIC line), and a token never spans more than one line
+// and its newline. Lines one shorter than the buffer keep every input inside
+// the process.
+constexpr size_t kLongestLine = pass1::kTokenBufferSize - 1;
 
 bool HasLongLine(std::string_view text) {
   size_t length = 0;

@@ -9,6 +9,7 @@
 #include "converter/driver/messages.h"
 #include "converter/driver/options.h"
 #include "converter/driver/passes.h"
+#include "converter/driver/summary.h"
 #include "host/clock.h"
 #include "host/file_names.h"
 #include "host/keyboard.h"
@@ -181,12 +182,16 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
     return ExitRoutine(state, kExitFailure);
   }
 
+  // Counted before the temporary files go; printed after the screen is
+  // cleared, so that on a terminal it is what the final screen shows.
+  const ConversionSummary summary = CountConversion(files);
   std::remove(files.intermediate.c_str());
   std::remove(files.labels.c_str());
   if (::chdir(startDirectory.c_str()) != 0) {
     std::printf("Error changing to directory '%s'\n", startDirectory.c_str());
   }
   ClearScreen();
+  std::fputs(SummaryText(summary, files, options, split.directory + files.output).c_str(), stdout);
   std::fflush(stdout);
   return kExitSuccess;
 }

@@ -377,6 +377,9 @@ bool CallString(Pass1Value& result, const FunctionRow& row, const Arguments& a) 
   }
 }
 
+// GW-BASIC counts the screen rows and columns from 1, TAVO from 0.
+bool CountsScreenFromOne(int keyword) { return keyword == KW_CSRLIN || keyword == KW_POS; }
+
 }  // namespace
 
 bool CallFunction(Pass1Value& result, int keyword, const Pass1Value* arguments) {
@@ -384,7 +387,9 @@ bool CallFunction(Pass1Value& result, int keyword, const Pass1Value* arguments) 
   if (row == nullptr) return false;
   Arguments a(arguments);
   if (a.Count() > kMaxArguments) return false;
-  return HasStringResult(row->form) ? CallString(result, *row, a) : CallNumeric(result, *row, a);
+  bool called = HasStringResult(row->form) ? CallString(result, *row, a) : CallNumeric(result, *row, a);
+  if (called && CountsScreenFromOne(keyword)) WriteFormat("%s = %s + 1\n", result.text, result.text);
+  return called;
 }
 
 }  // namespace pass1

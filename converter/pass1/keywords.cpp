@@ -199,12 +199,24 @@ constexpr Keyword kKeywords[] = {
 
 static_assert(sizeof kKeywords / sizeof kKeywords[0] == 182, "the keyword list has 182 words");
 
+// The functions that are a value without an argument list.
+constexpr int kValueKeywords[] = {
+    KW_CSRLIN, KW_ERR,  KW_ERL,    KW_ERDEV,          KW_ERDEV_DOLLAR, KW_INKEY_DOLLAR,
+    KW_DATE_DOLLAR, KW_TIME_DOLLAR, KW_TIMER, KW_COMMAND_DOLLAR, KW_RND,
+};
+
 }  // namespace
 
 int KeywordToken(std::string_view upperText) {
   for (const Keyword& keyword : kKeywords)
     if (upperText == keyword.word) return keyword.token;
   return 0;
+}
+
+bool IsValueKeyword(int token) {
+  for (int value : kValueKeywords)
+    if (value == token) return true;
+  return false;
 }
 
 }  // namespace pass1

@@ -11,4 +11,9 @@ namespace pass1 {
 // The whole text is compared, so PRINTA is no keyword.
 int KeywordToken(std::string_view upperText);
 
+// True for the keywords that are a value by themselves (CSRLIN, TIMER, RND,
+// INKEY$ and the like): a "-" after one of them is a subtraction, as after a
+// variable.
+bool IsValueKeyword(int token);
+
 }  // namespace pass1

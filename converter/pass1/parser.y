@@ -668,8 +668,8 @@ screen_statement:
   | KW_COLOR expression             { CHECKED(pass1::WriteColor($2, nullptr, nullptr)); }
   | KW_COLOR expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, nullptr)); }
   | KW_COLOR expression ',' expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, &$6)); }
-  | KW_LOCATE expression ',' expression { CHECKED(pass1::WriteLocate($2, $4)); }
-  | KW_LOCATE expression ',' expression locate_extras { CHECKED(pass1::WriteLocate($2, $4)); }
+  | KW_LOCATE screen_coordinate ',' screen_coordinate { CHECKED(pass1::WriteLocate($2, $4)); }
+  | KW_LOCATE screen_coordinate ',' screen_coordinate locate_extras { CHECKED(pass1::WriteLocate($2, $4)); }
   | KW_SCREEN expression            { CHECKED(pass1::WriteScreen($2)); }
   | KW_SCREEN expression screen_extras { CHECKED(pass1::WriteScreen($2)); }
   | KW_WIDTH expression             { CHECKED(pass1::WriteWidth($2)); }
@@ -682,6 +682,14 @@ screen_statement:
   | KW_PRESET point ',' expression  { CHECKED(pass1::WritePreset($2, &$4)); }
   | KW_PRESET KW_STEP               { pass1::WritePresetStepWarning(); }
     point preset_color
+  ;
+
+/* A LOCATE row or column, counted from 1 in GW-BASIC and from 0 in TAVO:
+   the expression's lines are held, so that a constant can be loaded as one
+   less instead of being counted down. */
+screen_coordinate:
+                                    { pass1::BeginScreenCoordinate(); }
+    expression                      { CHECKED(pass1::MakeScreenCoordinate($$, $2)); }
   ;
 
 /* The parameters after the ones TAVO takes: each is released with its

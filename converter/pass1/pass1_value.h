@@ -1,7 +1,8 @@
 // The semantic value that travels with every token and grammar symbol of
 // pass 1. It is plain data (the parser keeps its stack in a fixed array and
 // copies values byte for byte), so texts live in fixed buffers: no token is
-// longer than 100 characters and an expression result is always a pool name.
+// longer than a GW-BASIC line (255 characters) and an expression result is
+// always a pool name.
 #pragma once
 
 #include <string_view>
@@ -15,7 +16,7 @@ enum class ValueType : unsigned char {
   StringFlag,  // 1 or 0 from a string comparison, kept in a TAVOn$ temporary
 };
 
-constexpr int kValueTextSize = 128;  // a mapped name (<= 101) plus "(TAVOnn@)"
+constexpr int kValueTextSize = 272;  // a mapped name (<= 256) plus "(TAVOnn@)"
 constexpr int kArgumentNameSize = 24;
 constexpr int kMaxArguments = 3;     // no function or array takes more
 

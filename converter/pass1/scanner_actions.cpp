@@ -1,6 +1,8 @@
 #include "converter/pass1/scanner_actions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "converter/pass1/keywords.h"
@@ -35,48 +37,79 @@ void BeginToken(ScannerState& state, const char* text, int length) {
     if (text[i] == '\n') ++state.lineCount;
 }
 
-int ScanLineNumber(Pass1Value& value, const char* text, int length) {
+bool MinusIsOperator(const ScannerState& state, const char* text) { return text[0] == '-' && state.afterOperand; }
+
+int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  state.afterOperand = false;
+  size_t digits = static_cast<size_t>(length) < sizeof state.programLine - 1 ? static_cast<size_t>(length)
+                                                                             : sizeof state.programLine - 1;
+  std::memcpy(state.programLine, text, digits);
+  state.programLine[digits] = '\0';
   return TokenWithText(value, LINENUM, text, length, ValueType::Numeric);
 }
 
-int ScanNumber(Pass1Value& value, const char* text, int length) {
+int ScanNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  state.afterOperand = true;
   return TokenWithText(value, NUMBER, text, length, ValueType::Numeric);
 }
 
-int ScanFloatingNumber(Pass1Value& value, const char* text, int length) {
+int ScanFloatingNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
   WriteText("* Floating point constant must be converted to format 9999999999999.99999\n");
-  return TokenWithText(value, NUMBER, text, length, ValueType::Numeric);
+  return ScanNumber(state, value, text, length);
 }
 
-int ScanString(Pass1Value& value, const char* text, int length) {
-  return TokenWithText(value, STRING, text, length, ValueType::String);
+int ScanString(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  state.afterOperand = true;
+  std::string constant(text, static_cast<size_t>(length));
+  if (constant.find('\0') != std::string::npos) {
+    StartNewLine();
+    WriteFormat("*** String constant in line %s holds a NUL character, which ends a TAVO string\n",
+                state.programLine);
+    constant.erase(std::remove(constant.begin(), constant.end(), '\0'), constant.end());
+  }
+  const size_t contents = constant.size() - 2;  // without the two quotes
+  if (contents > static_cast<size_t>(kLongestTavoString)) {
+    StartNewLine();
+    WriteFormat("*** String constant of %zu characters in line %s is longer than a TAVO string (%d)\n", contents,
+                state.programLine, kLongestTavoString);
+    constant.resize(static_cast<size_t>(kLongestTavoString) + 1);
+    constant += '"';
+  }
+  return TokenWithText(value, STRING, constant.data(), static_cast<int>(constant.size()), ValueType::String);
 }
 
 int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length) {
   --state.lineCount;
   std::string closed(text, static_cast<size_t>(length));
   closed += '"';
-  return TokenWithText(value, STRING, closed.data(), static_cast<int>(closed.size()), ValueType::String);
+  return ScanString(state, value, closed.data(), static_cast<int>(closed.size()));
 }
 
-int ScanRemark(Pass1Value& value, const char* text, int length) {
-  return TokenWithText(value, REMARK, text, length, ValueType::String);
+// A NUL in a comment is dropped, so that the text after it is not lost.
+int ScanRemark(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  state.afterOperand = false;
+  std::string remark(text, static_cast<size_t>(length));
+  remark.erase(std::remove(remark.begin(), remark.end(), '\0'), remark.end());
+  return TokenWithText(value, REMARK, remark.data(), static_cast<int>(remark.size()), ValueType::String);
 }
 
-int ScanOperator(Pass1Value& value, int token, const char* text, int length) {
+int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* text, int length) {
+  state.afterOperand = token == ')';
   return TokenWithText(value, token, text, length, ValueType::Numeric);
 }
 
-int ScanWord(Pass1Value& value, const char* text, int length) {
+int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int length) {
   std::string_view word(text, static_cast<size_t>(length));
   std::string upper(word);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (int keyword = KeywordToken(upper); keyword != 0) {
+    state.afterOperand = IsValueKeyword(keyword);
     TokenWithText(value, keyword, upper.data(), static_cast<int>(upper.size()), ValueType::Numeric);
     value.keyword = keyword;
     return keyword;
   }
+  state.afterOperand = true;
   std::string name = MapVariableName(word);
   EnterName(name);
   bool isString = name.find('$') != std::string::npos;
@@ -84,10 +117,16 @@ int ScanWord(Pass1Value& value, const char* text, int length) {
                        isString ? ValueType::String : ValueType::Numeric);
 }
 
-void ScanTypeDeclaration(const char* text, int length) {
+void ScanTypeDeclaration(ScannerState& state, const char* text, int length) {
+  state.afterOperand = false;
   ApplyTypeDeclaration(std::string_view(text, static_cast<size_t>(length)));
 }
 
-void CopyHighByte(char byte) { WriteText(std::string_view(&byte, 1)); }
+void SkipCharacter(ScannerState& state) { state.afterOperand = false; }
+
+void CopyHighByte(ScannerState& state, char byte) {
+  state.afterOperand = false;
+  WriteText(std::string_view(&byte, 1));
+}
 
 }  // namespace pass1

@@ -8,34 +8,57 @@
 
 namespace pass1 {
 
-constexpr int kTokenBufferSize = 100;  // the longest token text
+// The longest token text: a whole GW-BASIC line (255 characters), so that
+// a long string constant or comment of a valid line always fits.
+constexpr int kTokenBufferSize = 255;
+// The longest string constant a TAVO string (and so a TAVO token) can take,
+// without its quotes.
+constexpr int kLongestTavoString = 80;
 
 // The scanner's own state, kept with the reentrant scanner.
 struct ScannerState {
   int lineCount = 1;  // physical lines of NAME.BAS: 1 + the newlines consumed
   int tokenLine = 1;  // the physical line on which the latest token began
+  // The latest token ended an operand (a name, a number, a string, ")" or a
+  // keyword that is a value by itself, as CSRLIN or TIMER): a "-" that
+  // follows is the subtraction operator, also directly before a digit.
+  bool afterOperand = false;
+  char programLine[8] = "";  // the GW-BASIC line number being scanned, cut to 7 digits
 };
 
-// Runs before every rule: a token over 100 characters ends pass 1 with
-// "yylex: Token buffer overflow" and exit code 1; newlines are counted.
+// Runs before every rule: a token over kTokenBufferSize characters ends
+// pass 1 with "yylex: Token buffer overflow" and exit code 1; newlines are
+// counted.
 void BeginToken(ScannerState& state, const char* text, int length);
 
+// True when the number just matched, `text`, begins with a "-" that is the
+// subtraction operator (an operand came before it); the rule then gives the
+// number back and returns the "-" alone.
+bool MinusIsOperator(const ScannerState& state, const char* text);
+
 // The token-making rules; each fills `value` and returns the token.
-int ScanLineNumber(Pass1Value& value, const char* text, int length);
-int ScanNumber(Pass1Value& value, const char* text, int length);
-int ScanFloatingNumber(Pass1Value& value, const char* text, int length);
-int ScanString(Pass1Value& value, const char* text, int length);
+int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length);
+int ScanNumber(ScannerState& state, Pass1Value& value, const char* text, int length);
+int ScanFloatingNumber(ScannerState& state, Pass1Value& value, const char* text, int length);
+// A string constant longer than a TAVO string, or one holding a NUL (which
+// ends a TAVO string), writes an error line naming the GW-BASIC line; the
+// parser gets the constant cut to fit, without NULs, and goes on (pass 2
+// keeps only the error lines of that line).
+int ScanString(ScannerState& state, Pass1Value& value, const char* text, int length);
 // A string without its closing quote at the end of a line (the newline
 // already given back, so it is not counted twice): closed with a quote.
 int ScanUnclosedString(ScannerState& state, Pass1Value& value, const char* text, int length);
-int ScanRemark(Pass1Value& value, const char* text, int length);
-int ScanOperator(Pass1Value& value, int token, const char* text, int length);
+int ScanRemark(ScannerState& state, Pass1Value& value, const char* text, int length);
+int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* text, int length);
 // Keyword or variable: a variable is mapped, entered into the SymbolList and
 // returned as STRVAR when its mapped name has "$", else as NUMVAR.
-int ScanWord(Pass1Value& value, const char* text, int length);
+int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int length);
 
-// The rules that give no token.
-void ScanTypeDeclaration(const char* text, int length);
-void CopyHighByte(char byte);
+// The rules that give no token. A skipped character (as the "^" and "\"
+// operators TAVO lacks) counts as an operator, so that in A^-1 the sign
+// stays with the number and the statement stays a syntax error.
+void ScanTypeDeclaration(ScannerState& state, const char* text, int length);
+void SkipCharacter(ScannerState& state);
+void CopyHighByte(ScannerState& state, char byte);
 
 }  // namespace pass1

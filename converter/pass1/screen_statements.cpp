@@ -1,5 +1,7 @@
 #include "converter/pass1/screen_statements.h"
 
+#include <string>
+
 #include "converter/pass1/expressions.h"
 #include "converter/pass1/output.h"
 
@@ -14,6 +16,23 @@ bool AllNumeric(std::initializer_list<const Pass1Value*> values) {
 }
 
 void Release(const Pass1Value& value) { ReleaseResult(value.text, value.type); }
+
+// Whole-number constants of up to this many digits are folded by
+// MakeScreenCoordinate; longer ones are counted down at run time.
+constexpr size_t kFoldedDigits = 9;
+
+// The number of "T = digits\n", when `held` is exactly that load of `result`.
+bool LoadsWholeNumber(const std::string& held, const std::string& result, long& number) {
+  const std::string start = result + " = ";
+  if (held.size() < start.size() + 2 || held.compare(0, start.size(), start) != 0 || held.back() != '\n')
+    return false;
+  const std::string digits = held.substr(start.size(), held.size() - start.size() - 1);
+  if (digits.empty() || digits.size() > kFoldedDigits) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  number = std::stol(digits);
+  return true;
+}
 
 // The warnings of LOCATE's optional parameters, in their order.
 constexpr const char* kLocateWarnings[] = {
@@ -47,6 +66,25 @@ bool WriteLocate(const Pass1Value& row, const Pass1Value& column) {
   WriteFormat("LOCATE %s,%s\n", row.text, column.text);
   Release(row);
   Release(column);
+  return true;
+}
+
+void BeginScreenCoordinate() { BeginHeldOutput(); }
+
+bool MakeScreenCoordinate(Pass1Value& coordinate, const Pass1Value& value) {
+  const std::string held = TakeHeldOutput();
+  if (value.type != ValueType::Numeric) {
+    WriteText(held);
+    return false;
+  }
+  long number = 0;
+  if (LoadsWholeNumber(held, value.text, number)) {
+    WriteFormat("%s = %ld\n", value.text, number - 1);
+  } else {
+    WriteText(held);
+    WriteFormat("%s = %s - 1\n", value.text, value.text);
+  }
+  coordinate = value;
   return true;
 }
 

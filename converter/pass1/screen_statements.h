@@ -12,6 +12,13 @@ bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, cons
 // LOCATE r, k: "LOCATE r,k"; the cursor, start and stop parameters before
 // it are dropped one by one, each with its warning (`count` counts them).
 bool WriteLocate(const Pass1Value& row, const Pass1Value& column);
+// A LOCATE row or column: GW-BASIC counts them from 1, TAVO from 0. The
+// output of the coordinate's expression is held from its start
+// (BeginScreenCoordinate); a lone whole-number constant is then loaded as
+// one less (LOCATE 1,1 loads 0 and 0), any other value is followed by
+// "x = x - 1". `coordinate` gets the value's result.
+void BeginScreenCoordinate();
+bool MakeScreenCoordinate(Pass1Value& coordinate, const Pass1Value& value);
 bool DropLocateParameter(Pass1Value& count, const Pass1Value* before, const Pass1Value& parameter);
 // SCREEN m: "SCREEN m"; the parameters after m are dropped with a warning.
 bool WriteScreen(const Pass1Value& mode);

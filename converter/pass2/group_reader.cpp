@@ -7,7 +7,7 @@ ReadStatus GroupReader::ReadGroup(LineGroup& group) {
   if (ended_) return ReadStatus::NoMoreGroups;
   for (;;) {
     Token token = scanner_.Next();
-    if (token.exponentWarning)
+    if (token.exponentWarning && !noWarnings_)
       output_.Write("* Floating point constant must be converted to format 9999999999999.99999\n");
     switch (token.kind) {
       case TokenKind::TokenTooLong:

@@ -17,14 +17,17 @@ enum class ReadStatus {
 
 class GroupReader {
  public:
-  // Numbers with an exponent write their warning line into `output` as they are scanned.
-  GroupReader(Scanner& scanner, host::TextWriter& output) : scanner_(scanner), output_(output) {}
+  // Numbers with an exponent write their warning line into `output` as they
+  // are scanned, unless `noWarnings` (NOWARNINGS drops every warning line).
+  GroupReader(Scanner& scanner, host::TextWriter& output, bool noWarnings)
+      : scanner_(scanner), output_(output), noWarnings_(noWarnings) {}
 
   ReadStatus ReadGroup(LineGroup& group);
 
  private:
   Scanner& scanner_;
   host::TextWriter& output_;
+  bool noWarnings_;
   // The record being filled; after a group ends it holds the label
   // definition that ended it, which opens the next group.
   StatementRecord current_;

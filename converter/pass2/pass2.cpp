@@ -60,7 +60,7 @@ LabelRefList ReadLabelRefList(host::TextReader& reader) {
 int ConvertGroups(const std::string& text, host::TextReader& source, host::TextWriter& output,
                   const LabelRefList& references, const Pass2Options& options, ProgressScreen& screen) {
   Scanner scanner(text);
-  GroupReader reader(scanner, output);
+  GroupReader reader(scanner, output, options.noWarnings);
   SourceCopier copier(source, output);
   GroupWriter writer(output);
   LineGroup group;

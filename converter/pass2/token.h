@@ -38,11 +38,13 @@ enum class TokenKind : uint8_t {
   Semicolon,    // ";"
   Relation,     // "<" "<=" ">" ">=" "<>"
   EndOfInput,   // end of NAME.TMP
-  TokenTooLong  // a token over the 100-character token buffer
+  TokenTooLong  // a token over the token buffer (kTokenBufferSize)
 };
 
-// The longest token text the scanner accepts.
-inline constexpr size_t kTokenBufferSize = 100;
+// The longest token text the scanner accepts: the longest token pass 1
+// writes, a name of a whole GW-BASIC line (255 characters) with its type
+// character.
+inline constexpr size_t kTokenBufferSize = 256;
 
 struct Token {
   TokenKind kind = TokenKind::EndOfInput;

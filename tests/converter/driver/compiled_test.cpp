@@ -2,8 +2,9 @@
 // converted by gwtrans (NOWARNINGS: warning lines are notes for the user,
 // not TAVO statements), compiled by tavoc with the options of NAME.options
 // (DEC when there is none) and run in tavorun; what it writes must equal
-// NAME.screen. TAVO_REWRITE_EXPECTATIONS=1 rewrites the screens after a
-// reviewed change.
+// NAME.screen, or, for a program that places its text with LOCATE, the
+// final screen must equal NAME.final. TAVO_REWRITE_EXPECTATIONS=1 rewrites
+// the screens after a reviewed change.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,8 +50,10 @@ TEST_P(Compiled, ConvertsCompilesAndRuns) {
   for (const std::string& option : OptionsOf(name)) arguments.push_back(option);
   ProgramRun compile = RunProgram(bin + "/tavoc", arguments, scratch);
   bool compiled = FileExists(scratch + "/" + name + ".com");
+  const bool finalScreen = FileExists(folder + "/" + name + ".final");
   ProgramRun run;
-  if (compiled) run = RunProgram(bin + "/tavorun", {"--transcript", name + ".com"}, scratch);
+  if (compiled && finalScreen) run = RunProgram(bin + "/tavorun", {name + ".com"}, scratch);
+  if (compiled && !finalScreen) run = RunProgram(bin + "/tavorun", {"--transcript", name + ".com"}, scratch);
   std::string tav = ReadTextFile(scratch + "/" + name + ".tav");
   RemoveTree(scratch);
 
@@ -58,7 +61,7 @@ TEST_P(Compiled, ConvertsCompilesAndRuns) {
   ASSERT_TRUE(compiled) << "tavoc wrote no program:\n" << ErrorLines(compile.output) << "\n" << tav;
   EXPECT_EQ("", ErrorLines(compile.output));
   EXPECT_EQ(0, run.exitCode) << run.errors;
-  const std::string screen = folder + "/" + name + ".screen";
+  const std::string screen = folder + "/" + name + (finalScreen ? ".final" : ".screen");
   if (std::getenv("TAVO_REWRITE_EXPECTATIONS") != nullptr) {
     WriteTextFile(screen, run.output);
     return;

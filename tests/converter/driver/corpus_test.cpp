@@ -3,7 +3,8 @@
 // a sanitizer report (a file that is not GW-BASIC ASCII text must be
 // refused with exit code 1). The programs are read in place (the scratch directory
 // only holds a link to each); the counts of converted statements, warning
-// lines and error lines per program go to a report file in the build tree.
+// lines, error lines and, among them, syntax-error lines per program go to a
+// report file in the build tree.
 // When tavoc and tavorun are built, every converted program (converted once
 // more with NOWARNINGS) is also compiled and run with no input; the report
 // then gives the programs converted without error lines, those that
@@ -47,6 +48,7 @@ struct TavCounts {
   int statements = 0;
   int warnings = 0;
   int errors = 0;
+  int syntaxErrors = 0;  // of the errors, the parser's "n: Syntax error" lines
 };
 
 bool IsLabelLine(const std::string& line) {
@@ -85,6 +87,7 @@ TavCounts CountTav(const std::string& text) {
       copiedLength = body.size() - 4;
     } else {
       inSourceCopy = false;
+      if (IsSyntaxErrorLine(body)) ++counts.syntaxErrors;
       if (body.rfind("***", 0) == 0 || IsSyntaxErrorLine(body)) ++counts.errors;
       else if (body[0] == '*') ++counts.warnings;
       else if (!IsLabelLine(body)) ++counts.statements;
@@ -135,7 +138,7 @@ TEST(Corpus, EveryProgramConverts) {
   ASSERT_FALSE(programs.empty());
 
   std::ofstream report(CORPUS_REPORT_FILE, std::ios::trunc);
-  report << "# program\tstatements\twarnings\terrors\texit\tcompiled\tran\n";
+  report << "# program\tstatements\twarnings\terrors\tsyntax errors\texit\tcompiled\tran\n";
   TavCounts total;
   int failures = 0, refused = 0;
   const bool canBuild = FileExists(bin + "/tavoc") && FileExists(bin + "/tavorun");
@@ -160,8 +163,9 @@ TEST(Corpus, EveryProgramConverts) {
     total.statements += counts.statements;
     total.warnings += counts.warnings;
     total.errors += counts.errors;
+    total.syntaxErrors += counts.syntaxErrors;
     report << relative << '\t' << counts.statements << '\t' << counts.warnings << '\t' << counts.errors << '\t'
-           << run.exitCode << '\t' << (build.compiled ? "yes" : "no") << '\t' << (build.ranToEnd ? "yes" : "no")
+           << counts.syntaxErrors << '\t' << run.exitCode << '\t' << (build.compiled ? "yes" : "no") << '\t' << (build.ranToEnd ? "yes" : "no")
            << '\n';
     // A file that does not begin with a line number is not a GW-BASIC ASCII
     // program (the corpus has an annotated listing): gwtrans must refuse it
@@ -179,13 +183,15 @@ TEST(Corpus, EveryProgramConverts) {
     EXPECT_TRUE(ok) << relative << ": exit code " << run.exitCode << "\n" << run.output << run.errors;
   }
   report << "# total of " << programs.size() << " programs (" << refused << " refused)\t" << total.statements
-         << '\t' << total.warnings << '\t' << total.errors << '\t' << failures << " failed\n";
+         << '\t' << total.warnings << '\t' << total.errors << '\t' << total.syntaxErrors << '\t' << failures
+         << " failed\n";
   report << "# converted without error lines: " << withoutErrors << "; compiled without errors: "
          << (canBuild ? std::to_string(compiled) : "not tried (no tavoc or tavorun)")
          << "; ran to the end: " << (canBuild ? std::to_string(ranToEnd) : "not tried") << '\n';
   std::cout << "corpus: " << programs.size() << " programs (" << refused << " refused as not ASCII), "
             << total.statements << " statements, " << total.warnings << " warnings, " << total.errors
-            << " error lines; " << withoutErrors << " converted without error lines";
+            << " error lines (" << total.syntaxErrors << " syntax errors); " << failures << " failed to convert; "
+            << withoutErrors << " converted without error lines";
   if (canBuild) std::cout << ", " << compiled << " compiled without errors, " << ranToEnd << " ran to the end";
   std::cout << "; report in " << CORPUS_REPORT_FILE << "\n";
 }

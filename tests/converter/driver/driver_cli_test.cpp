@@ -172,7 +172,15 @@ TEST_F(DriverCli, SuccessfulConversionRemovesTemporaryFiles) {
   WriteTextFile(Work("T.BAS"), "10 END\n");
   ProgramRun run = Gwtrans({"T.BAS", "nocomments", "NOERRORS"});
   EXPECT_EQ(0, run.exitCode);
-  EXPECT_EQ(kBanner, run.output);
+  // The stand-in passes write an empty T.TMP and a T.TAV of one line.
+  EXPECT_EQ(kBanner +
+                "Conversion of T.BAS finished:\n"
+                "  GW-BASIC lines read         1\n"
+                "  TAVO lines written          1\n"
+                "  warning lines               0\n"
+                "  error lines                 0  (syntax errors: 0, unsupported: 0), not written (NOERRORS)\n"
+                "Output: T.TAV\n",
+            run.output);
   EXPECT_EQ("T.BAS\nT.TMP\nT.LBL\ngwt1\n", Recorded("gwt1.args"));
   EXPECT_EQ("T.TMP\nT.TAV\nT.BAS\nT.LBL\nNOCOMMENTS\nx\nNOERRORS\ngwt2\n", Recorded("gwt2.args"));
   EXPECT_FALSE(FileExists(Work("T.TMP")));

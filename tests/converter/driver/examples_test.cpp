@@ -3,6 +3,7 @@
 // ("^I" for a tab, "$" ends a line). TAVO_REWRITE_EXPECTATIONS=1 rewrites
 // the expectations after a reviewed change.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,46 @@ TEST_P(Example, ConvertsToExpectedTav) {
     return;
   }
   EXPECT_EQ(ReadTextFile(expectFile), actual) << "(^I is a tab, $ ends a line)";
+}
+
+// After a conversion gwtrans sums up what needs the user's attention: the
+// lines read and written, the warning lines, the error lines with syntax
+// errors and unsupported statements apart (also when NOERRORS keeps them out
+// of NAME.TAV), and where the output is.
+struct SummaryCase {
+  std::vector<std::string> options;
+  std::string expected;  // the summary, the last lines gwtrans prints
+};
+
+TEST(Summary, CountsWhatNeedsAttention) {
+  const std::string bin = TAVO_BIN_DIR;
+  if (!FileExists(bin + "/gwt1")) GTEST_SKIP() << "gwt1 is not built yet";
+  // Line 10: a statement TAVO lacks; 20: a syntax error; 30: a number with an
+  // exponent (one warning from each pass) and END with its warning.
+  const std::string program = "10 PRINT \"HI\":SWAP A,B\n20 X Y\n30 A=1.E5:END\n";
+  const std::string head = "Conversion of SUM.BAS finished:\n  GW-BASIC lines read         3\n";
+  const std::string errors = "  error lines                 2  (syntax errors: 1, unsupported: 1)";
+  const SummaryCase cases[] = {
+      {{}, head + "  TAVO lines written          2\n  warning lines               3\n" + errors + "\n"},
+      {{"NOCOMMENTS"}, head + "  TAVO lines written          2\n  warning lines               3\n" + errors + "\n"},
+      {{"NOWARNINGS", "NOERRORS"},
+       head + "  TAVO lines written          2\n  warning lines          not written (NOWARNINGS)\n" + errors +
+           ", not written (NOERRORS)\n"},
+  };
+  for (const SummaryCase& c : cases) {
+    std::string scratch = MakeScratchDirectory("summary");
+    ASSERT_FALSE(scratch.empty());
+    ASSERT_EQ(0, ::mkdir((scratch + "/src").c_str(), 0755));
+    WriteTextFile(scratch + "/src/SUM.BAS", program);
+    std::vector<std::string> arguments = {"src/SUM.BAS"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    ProgramRun run = RunProgram(bin + "/gwtrans", arguments, scratch);
+    RemoveTree(scratch);
+    EXPECT_EQ(0, run.exitCode);
+    const std::string summary = c.expected + "Output: src/SUM.TAV\n";
+    ASSERT_GE(run.output.size(), summary.size()) << run.output;
+    EXPECT_EQ(summary, run.output.substr(run.output.size() - summary.size())) << run.output;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(CaseNames(DRIVER_EXAMPLES_DIR, ".bas")),

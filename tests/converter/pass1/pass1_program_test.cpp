@@ -111,17 +111,19 @@ TEST(Pass1Invocation, FileFailuresHaveTheirExitCodes) {
   }
 }
 
-// A token of 100 characters is accepted; one of 101 ends pass 1 with the
-// scanner's message on standard error and exit code 1, before NAME.LBL.
-TEST(Pass1Invocation, TokenBufferHoldsOneHundredCharacters) {
-  for (size_t length : {100u, 101u}) {
+// The token buffer holds a whole GW-BASIC line: a token of 255 characters
+// is accepted; one of 256 (only a line longer than GW-BASIC allows has one)
+// ends pass 1 with the scanner's message on standard error and exit code 1,
+// before NAME.LBL.
+TEST(Pass1Invocation, TokenBufferHoldsAWholeGwBasicLine) {
+  for (size_t length : {255u, 256u}) {
     ScratchDirectory directory;
     std::string name(length, 'A');
     directory.Write("PROG.BAS", "10 " + name + "=1\n");
     host::ChildResult child = RunWithOutput(
         {directory.File("PROG.BAS"), directory.File("PROG.TMP"), directory.File("PROG.LBL"), "gwt1"},
         directory.File("out.txt"), directory.File("err.txt"));
-    if (length == 100) {
+    if (length == 255) {
       EXPECT_EQ(child.exitCode, 0);
       EXPECT_EQ(directory.Read("PROG.TMP"), WithDosLineEnds("L10:\nTAVO0@ = 1\n" + name + "@ = TAVO0@\n"));
     } else {

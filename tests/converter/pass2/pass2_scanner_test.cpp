@@ -102,8 +102,13 @@ const ScanCase kScanCases[] = {
     {"A ? # : B\n", "NAME:A NAME:B EOL"},
     // A label pattern is a definition only at the start of a line, blanks allowed.
     {"  L5:\nX L5:\n", "LABELDEF:L5: EOL NAME:X LABELREF:L5: EOL"},
-    // A carriage return is a line end of its own.
+    // A carriage return is a line end of its own, except inside a string or
+    // a comment line, where pass 1 keeps it as a character of the text.
     {"A\rB\n", "NAME:A EOL NAME:B EOL"},
+    {"TAVO0$ = \"A\rB\"\n", "TEMP:TAVO0$ =:= CONST:\"A\rB\" EOL"},
+    {"REM A\rB\n", "COMMENT:REM A\rB EOL"},
+    {"*** A\rB\n", "ERRORLINE:*** A\rB EOL"},
+    {"* A\rB\n", "WARNING:* A\rB EOL"},
 };
 
 TEST(Pass2Scanner, CutsTextIntoTokens) {
@@ -120,17 +125,18 @@ TEST(Pass2Scanner, AsksForWarningOnExponentOnly) {
 }
 
 TEST(Pass2Scanner, TokenBufferLimit) {
-  // 100 characters fit, 101 do not.
-  std::string fits = "\"" + std::string(98, 'x') + "\"";
-  std::string over = "\"" + std::string(99, 'x') + "\"";
-  EXPECT_EQ("CONST:" + fits + " EOL", Scan(fits + "\n"));
+  // The longest token pass 1 writes fits: a name of a whole GW-BASIC line
+  // (255 characters) and its type character; one more does not.
+  std::string fits = std::string(255, 'x') + "@";
+  std::string over = "\"" + std::string(255, 'x') + "\"";
+  EXPECT_EQ("NAME:" + fits + " EOL", Scan(fits + "\n"));
   EXPECT_EQ("TOOLONG", Scan(over + "\n"));
 }
 
 TEST(Pass2Scanner, CommentsHaveNoTokenLimit) {
-  // Pass 1 writes an apostrophe comment of 100 characters as "REM " and its
-  // 99 characters of text: 103 characters in all.
-  std::string comment = "REM " + std::string(99, 'x');
+  // Pass 1 writes an apostrophe comment of a whole line as "REM " and its
+  // text: more characters than the token buffer holds.
+  std::string comment = "REM " + std::string(300, 'x');
   EXPECT_EQ("COMMENT:" + comment + " EOL", Scan(comment + "\n"));
 }
 

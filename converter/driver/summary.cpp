@@ -1,0 +1,113 @@
+#include "converter/driver/summary.h"
+
+#include <cstdio>
+
+#include "host/text_file.h"
+
+namespace gwtrans {
+
+namespace {
+
+// Pieces in which the files are read; a longer line is counted once all the same.
+constexpr size_t kReadPiece = 4096;
+// pass 2 copies a GW-BASIC line into REM lines of at most this many characters.
+constexpr size_t kSourceCopyPiece = 127;
+
+// Calls `line` for every text line of the file (DOS text: CR LF or LF, up to
+// a Ctrl-Z), without its line end. False when the file cannot be read.
+template <typename LineFunction>
+bool ForEachLine(const std::string& name, LineFunction line) {
+  host::TextReader reader;
+  if (!reader.Open(name)) return false;
+  std::string piece, text;
+  while (reader.ReadLine(piece, kReadPiece)) {
+    text += piece;
+    if (text.back() != '\n') continue;
+    text.pop_back();
+    line(text);
+    text.clear();
+  }
+  if (!text.empty()) line(text);
+  return true;
+}
+
+bool IsSyntaxErrorLine(const std::string& line) {
+  size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits > 0 && line.compare(digits, 2, ": ") == 0;
+}
+
+bool IsErrorLine(const std::string& line) { return line.compare(0, 3, "***") == 0 || IsSyntaxErrorLine(line); }
+
+// Counts the lines of NAME.TAV. The copies of the GW-BASIC source are REM
+// lines that pass 2 writes after an empty line (a long source line goes on
+// in further REM lines after a full piece); they are not TAVO lines.
+void CountTav(const std::string& name, ConversionSummary& summary) {
+  bool afterEmpty = false, inSourceCopy = false;
+  size_t copiedLength = 0;
+  ForEachLine(name, [&](const std::string& line) {
+    size_t start = line.find_first_not_of('\t');
+    std::string body = start == std::string::npos ? "" : line.substr(start);
+    if (body.find_first_not_of(' ') == std::string::npos) {
+      afterEmpty = true;
+      return;
+    }
+    bool isRem = body.compare(0, 4, "REM ") == 0;
+    bool continuation = inSourceCopy && copiedLength == kSourceCopyPiece && isRem;
+    inSourceCopy = (afterEmpty && isRem) || continuation;
+    afterEmpty = false;
+    if (inSourceCopy) {
+      copiedLength = body.size() - 4;
+      return;
+    }
+    if (IsErrorLine(body)) return;
+    if (body[0] == '*')
+      ++summary.warningLines;
+    else
+      ++summary.tavoLines;
+  });
+}
+
+void CountTmpErrors(const std::string& name, ConversionSummary& summary) {
+  ForEachLine(name, [&](const std::string& line) {
+    if (IsSyntaxErrorLine(line)) ++summary.syntaxErrors;
+    else if (line.compare(0, 3, "***") == 0) ++summary.unsupportedLines;
+  });
+}
+
+std::string Format(const char* format, long value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+ConversionSummary CountConversion(const ConverterFileSet& files) {
+  ConversionSummary summary;
+  ForEachLine(files.input, [&](const std::string&) { ++summary.sourceLines; });
+  CountTav(files.output, summary);
+  CountTmpErrors(files.intermediate, summary);
+  return summary;
+}
+
+std::string SummaryText(const ConversionSummary& summary, const ConverterFileSet& files,
+                        const OptionState& options, const std::string& shownOutput) {
+  const long errors = summary.syntaxErrors + summary.unsupportedLines;
+  std::string text = "Conversion of " + files.input + " finished:\n";
+  text += Format("  GW-BASIC lines read    %6ld\n", summary.sourceLines);
+  text += Format("  TAVO lines written     %6ld\n", summary.tavoLines);
+  if (options.warnings == "NOWARNINGS")
+    text += "  warning lines          not written (NOWARNINGS)\n";
+  else
+    text += Format("  warning lines          %6ld\n", summary.warningLines);
+  text += Format("  error lines            %6ld", errors);
+  text += Format("  (syntax errors: %ld, ", summary.syntaxErrors);
+  text += Format("unsupported: %ld)", summary.unsupportedLines);
+  if (options.errors == "NOERRORS") text += ", not written (NOERRORS)";
+  text += "\n";
+  text += "Output: " + shownOutput + "\n";
+  return text;
+}
+
+}  // namespace gwtrans
