@@ -9,7 +9,8 @@ namespace tavoc {
 
 // Takes SI = the text. Returns DX:AX = the value and DI = 0 (positive) or
 // 1 (negative); a rejected text gives DI = 2 and DX:AX = 0. Changes BX, CX,
-// SI and BP (BP holds the text's start).
+// SI and BP (BP holds the text's start, read through DS: in an EXE program
+// the stack segment is another segment).
 //
 // The length tests keep every place-value product inside 32 bits: 1 to 11
 // characters; with 11 the first must be '-' and the second below '3'; with
@@ -47,6 +48,7 @@ void EmitTextToLong(CompileState& state) {
   a(Op("cmp cx,i8"), 11);
   a.Jump(Op("ja r8"), reject);
   a.Jump(Op("jne r8"), tenCharacters);
+  a(Op("ds:"));                           // BP addresses the stack segment by default
   a(Op("mov ax,[bp]"));                   // AL, AH = the first two characters
   a(Op("cmp al,i8"), '-');
   a.Jump(Op("jne r8"), reject);
@@ -56,6 +58,7 @@ void EmitTextToLong(CompileState& state) {
   a.Bind(tenCharacters);
   a(Op("cmp cx,i8"), 10);
   a.Jump(Op("jne r8"), scan);
+  a(Op("ds:"));
   a(Op("mov ax,[bp]"));
   a(Op("cmp al,i8"), '3');
   a.Jump(Op("jae r8"), reject);
