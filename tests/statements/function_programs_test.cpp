@@ -5,7 +5,9 @@
 //     has lost its zero byte (POKE);
 //   - PSET, PRESET and POINT round-trip in every graphics mode: GRAPHICS.COM
 //     (programs/graphics.asm) selects the mode and starts the compiled
-//     programs/points.tav as POINTS.COM.
+//     programs/points.tav as POINTS.COM;
+//   - tavorun --screenshot writes the figure programs/figure.tav draws, and
+//     a text screen, as PNG images.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -18,6 +20,7 @@
 #include "host/process.h"
 #include "tests/statements/function_runs.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/run_command.h"
 
 namespace tavoc {
 namespace {
@@ -144,6 +147,60 @@ TEST_P(GraphicsTest, PointReadsWhatPsetAndPresetWrote) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, GraphicsTest, ::testing::ValuesIn(testing::kGraphicsModes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// GRAPHICS.COM with K leaves the screen in mode 4 with what figure.tav
+// drew: 320x200 pixels in the CGA palette 1 (1 cyan, 2 magenta, 3 white).
+TEST(TavorunScreenshot, DrawnFigureOfACompiledProgram) {
+  if (host::FindInPath("nasm").empty()) GTEST_SKIP() << "nasm is not installed";
+  char pattern[] = "/tmp/tavo-figure-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string work = pattern;
+  std::string messages;
+  std::string figure = testing::ReadText(std::string(TAVO_FUNCTION_PROGRAMS_DIR) + "/figure.tav");
+  ASSERT_TRUE(testing::PrepareGraphicsWork(work, figure, 0, messages)) << messages;
+  testing::CommandRun run = testing::RunCommand(work, TAVORUN_PROGRAM, "tavorun",
+                                                {"--screenshot", work + "/figure.png", "GRAPHICS.COM", "04", "K"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  testing::DecodedPng image = testing::DecodePng(work + "/figure.png");
+  ASSERT_TRUE(image.ok) << image.message;
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 200);
+  for (int i : {0, 1, 50, 99}) EXPECT_EQ(image.At(i, i), 0xFFFFFFu) << "diagonal at " << i;
+  EXPECT_EQ(image.At(100, 100), 0x000000u);           // past the diagonal's end
+  EXPECT_EQ(image.At(150, 50), 0x55FFFFu);            // top side
+  EXPECT_EQ(image.At(249, 150), 0x55FFFFu);           // bottom side
+  EXPECT_EQ(image.At(150, 100), 0xFF55FFu);           // left side
+  EXPECT_EQ(image.At(249, 149), 0xFF55FFu);           // right side
+  EXPECT_EQ(image.At(200, 100), 0x000000u);           // inside the box
+  EXPECT_EQ(image.At(319, 199), 0x000000u);
+  fs::remove_all(work);
+}
+
+// A text screen: 80 columns of 8x16 cells, grey text on black; the cell
+// of a letter has grey pixels, the rows below the text are black.
+TEST(TavorunScreenshot, TextScreenOfACompiledProgram) {
+  char pattern[] = "/tmp/tavo-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string work = pattern;
+  std::string messages;
+  std::vector<uint8_t> image = CompileProgram("T$ = STRING$ 80 219\nPRINT T$\n", kOutputCom, messages);
+  ASSERT_FALSE(image.empty()) << messages;
+  testing::WriteBytes(work + "/BLOCKS.COM", image);
+  testing::CommandRun run = testing::RunCommand(work, TAVORUN_PROGRAM, "tavorun",
+                                                {"--screenshot", work + "/text.png", "BLOCKS.COM"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  testing::DecodedPng png = testing::DecodePng(work + "/text.png");
+  ASSERT_TRUE(png.ok) << png.message;
+  EXPECT_EQ(png.width, 640);
+  EXPECT_EQ(png.height, 400);
+  // A row of full blocks (DBh) in grey across the top row of cells.
+  for (int x : {0, 7, 320, 639}) {
+    for (int y : {0, 8, 15}) EXPECT_EQ(png.At(x, y), 0xAAAAAAu) << x << "," << y;
+  }
+  EXPECT_EQ(png.At(0, 16), 0x000000u);
+  EXPECT_EQ(png.At(639, 399), 0x000000u);
+  fs::remove_all(work);
+}
 
 }  // namespace
 }  // namespace tavoc

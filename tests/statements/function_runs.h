@@ -44,4 +44,15 @@ std::string ModeArgument(int mode);
 bool PrepareGraphicsWork(const std::string& work, const std::string& pointsSource, int top,
                          std::string& messages);
 
+// A PNG file decoded with libpng into RGB bytes.
+struct DecodedPng {
+  bool ok = false;
+  std::string message;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+
+  uint32_t At(int x, int y) const;  // 0xRRGGBB
+};
+DecodedPng DecodePng(const std::string& path);
+
 }  // namespace tavoc::testing
