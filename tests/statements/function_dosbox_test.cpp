@@ -92,6 +92,7 @@ const GoldenCase kGolden[] = {
     {"NumberText", "31_number_text"},
     {"Mod", "32_mod"},
     {"PeekPoke", "33_peek_poke"},
+    {"FunctionOperands", "34_function_operands"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
