@@ -1,5 +1,6 @@
 // The cross-check of compiled programs against DOSBox (through the shared
-// harness dosbox-run.sh): PSET, PRESET and POINT in graphics modes, and the
+// harness dosbox-run.sh): PSET, PRESET and POINT in graphics modes, ENVIRON$
+// of a long environment string, and the
 // golden programs of the string functions, number texts, MOD and PEEK/POKE
 // (tests/programs), must show the screen they show in the emulated PC.
 #include <gtest/gtest.h>
@@ -80,6 +81,28 @@ TEST_P(GraphicsDosboxTest, SameColoursAsInTheEmulatedPc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GraphicsDosboxTest, ::testing::ValuesIn(testing::kGraphicsModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EnvironmentCase {
+  const char* name;
+  uint16_t outputKind;
+};
+const EnvironmentCase kEnvironmentCases[] = {{"Com", kOutputCom}, {"Exe", kOutputExe}};
+void PrintTo(const EnvironmentCase& c, std::ostream* out) { *out << c.name; }
+
+class EnvironmentDosboxTest : public ::testing::TestWithParam<EnvironmentCase> {};
+
+// ENVIRON$ of a 100-character environment string, cut to 80 characters.
+TEST_P(EnvironmentDosboxTest, SameScreenAsInTheEmulatedPc) {
+  if (host::FindInPath("nasm").empty()) GTEST_SKIP() << "nasm is not installed";
+  DosboxTest dosbox;
+  std::string reason;
+  if (!dosbox.Begin(reason)) GTEST_SKIP() << reason;
+  ASSERT_TRUE(testing::PrepareEnvironmentWork(dosbox.work, GetParam().outputKind, reason)) << reason;
+  EXPECT_EQ(dosbox.Screen("ENVIRON.COM", ""), testing::kEnvironmentScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EnvironmentDosboxTest, ::testing::ValuesIn(kEnvironmentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct GoldenCase {

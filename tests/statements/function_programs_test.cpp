@@ -1,6 +1,8 @@
 // Behaviour of the environment, string and graphics point statements in
 // compiled programs run in the emulated PC:
-//   - COMMAND$ and ENVIRON$ with the command tail and environment of a run;
+//   - COMMAND$ and ENVIRON$ with the command tail and environment of a run,
+//     and with an environment string of 100 characters that ENVIRON.COM
+//     (programs/environ.asm) gives the program;
 //   - string results stay inside the target's 81 bytes even when the source
 //     has lost its zero byte (POKE);
 //   - PSET, PRESET and POINT round-trip in every graphics mode: GRAPHICS.COM
@@ -87,6 +89,25 @@ TEST_P(EnvironmentTest, LongCommandTailIsCutTo80Characters) {
   ProgramRun run = CompileAndRun(source, GetParam().outputKind, tail);
   ASSERT_TRUE(run.exited) << run.stop;
   EXPECT_EQ(run.screen, "    80\nGUARD\n " + tail.substr(0, 79));
+}
+
+// An environment string longer than a string variable gives its first 80
+// characters, and the variable after the target keeps its text.
+TEST_P(EnvironmentTest, LongEnvironmentStringIsCutTo80Characters) {
+  if (host::FindInPath("nasm").empty()) GTEST_SKIP() << "nasm is not installed";
+  char pattern[] = "/tmp/tavo-environ-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string work = pattern;
+  std::string messages;
+  ASSERT_TRUE(testing::PrepareEnvironmentWork(work, GetParam().outputKind, messages)) << messages;
+  emulator::DosMachine machine;
+  ASSERT_TRUE(machine.SetRoot(work));
+  std::string error;
+  ASSERT_TRUE(machine.LoadFile(work + "/ENVIRON.COM", "", &error)) << error;
+  emulator::RunResult result = machine.Run(20'000'000);
+  ASSERT_EQ(result.reason, emulator::StopReason::Exited) << result.message;
+  EXPECT_EQ(machine.ScreenText(), testing::kEnvironmentScreen);
+  fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EnvironmentTest, ::testing::ValuesIn(kOutputs),

@@ -92,6 +92,28 @@ bool PrepareGraphicsWork(const std::string& work, const std::string& pointsSourc
   return true;
 }
 
+const char kEnvironmentSource[] =
+    "E$ = G$\nG$ = \"GUARD\"\nE$ = ENVIRON$ 1\nPRINT E$\nE$ = ENVIRON$ 2\nPRINT E$\nN = LEN E$\n"
+    "PRINT N\nPRINT G$\nE$ = ENVIRON$ 3\nN = LEN E$\nPRINT N\n";
+
+// The 100-character string is cut to its first 80; the cursor wraps after
+// the 80th column, so an empty row follows it.
+const char kEnvironmentScreen[] =
+    "SHORT=1\nLONG=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n\n"
+    "    80\nGUARD\n     0";
+
+bool PrepareEnvironmentWork(const std::string& work, uint16_t outputKind, std::string& messages) {
+  std::vector<uint8_t> parent;
+  if (!emulator_test::Assemble(ReadText(std::string(TAVO_FUNCTION_PROGRAMS_DIR) + "/environ.asm"), parent,
+                               messages))
+    return false;
+  WriteBytes(work + "/ENVIRON.COM", parent);
+  std::vector<uint8_t> program = CompileProgram(kEnvironmentSource, outputKind, messages);
+  if (program.empty()) return false;
+  WriteBytes(work + "/PROG.COM", program);  // DOS tells an EXE image by its signature
+  return true;
+}
+
 uint32_t DecodedPng::At(int x, int y) const {
   size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   return static_cast<uint32_t>(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]);

@@ -44,6 +44,13 @@ std::string ModeArgument(int mode);
 bool PrepareGraphicsWork(const std::string& work, const std::string& pointsSource, int top,
                          std::string& messages);
 
+// The ENVIRON$ run: PROG.COM (`source` compiled as COM or EXE output)
+// started by ENVIRON.COM (programs/environ.asm) with the environment
+// SHORT=1 and a string of 100 characters; what it shows.
+extern const char kEnvironmentSource[];
+extern const char kEnvironmentScreen[];
+bool PrepareEnvironmentWork(const std::string& work, uint16_t outputKind, std::string& messages);
+
 // A PNG file decoded with libpng into RGB bytes.
 struct DecodedPng {
   bool ok = false;
