@@ -1,8 +1,8 @@
 // The cross-check of compiled programs against DOSBox (through the shared
-// harness dosbox-run.sh): PSET, PRESET and POINT in graphics modes, ENVIRON$
-// of a long environment string, and the
-// golden programs of the string functions, number texts, MOD and PEEK/POKE
-// (tests/programs), must show the screen they show in the emulated PC.
+// harness dosbox-run.sh): PSET, PRESET and POINT in the graphics modes,
+// ENVIRON$ of a long environment string, and the golden programs of the
+// string functions, number texts, MOD and PEEK/POKE (tests/programs) must
+// show the screen they show in the emulated PC.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
