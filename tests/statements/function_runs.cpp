@@ -59,7 +59,7 @@ void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
 std::string ExpectedPoints(const ModeCase& mode) {
   // Bit 7 of the colour XORs the pixel, except in the 256-colour mode.
   int xored = mode.mode == 0x13 ? (mode.top + 128) & 0xFF : 1 ^ mode.top;
-  const int colours[16] = {1, 0, 0, 0, mode.top, mode.top, xored, mode.top, 0, 0, mode.top};
+  const int colours[16] = {1, 0, 0, 0, mode.top, mode.top, xored, mode.top, 0, 0, mode.top, mode.top};
   std::string text;
   for (int colour : colours) {
     char hex[4];
