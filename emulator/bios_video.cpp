@@ -126,8 +126,19 @@ void MachineCore::SetVideoMode(uint8_t requested) {
 
 // Pixels: CGA modes 4/5 (2 bits) and 6 (1 bit) in interleaved B800 memory,
 // mode 13h one byte per pixel at A000, modes 0Dh and 10h in our own plane
-// buffer (the EGA's planar memory is not emulated).
-void MachineCore::SetPixel(int x, int y, uint8_t color) {
+// buffer (the EGA's planar memory is not emulated), with their display
+// pages: 8 in mode 0Dh, 2 in mode 10h, as the page size allows in 64 KB.
+static int DisplayPages(const VideoModeInfo& info) {
+  bool planar = info.mode == 0x0D || info.mode == 0x10;
+  return planar ? 0x10000 / info.pageSize : 1;
+}
+
+static size_t PlanarIndex(const VideoModeInfo& info, int page, int x, int y) {
+  auto pageIndex = static_cast<size_t>(page % DisplayPages(info));
+  return pageIndex * kPlanarPageBytes + static_cast<size_t>(y * 640 + x);
+}
+
+void MachineCore::SetPixel(int page, int x, int y, uint8_t color) {
   const VideoModeInfo* info = FindMode(Mode());
   if (!info || !info->graphics || x < 0 || y < 0 || x >= info->width || y >= info->height) return;
   bool xorMode = (color & 0x80) && Mode() != 0x13;
@@ -145,14 +156,14 @@ void MachineCore::SetPixel(int x, int y, uint8_t color) {
     }
     case 0x13: memory.Write8(static_cast<uint32_t>(0xA0000 + y * 320 + x), color); break;
     default: {
-      uint8_t& pixel = planarPixels[static_cast<size_t>(y * 640 + x)];
+      uint8_t& pixel = planarPixels[PlanarIndex(*info, page, x, y)];
       pixel = xorMode ? static_cast<uint8_t>((pixel ^ color) & 0x0F) : static_cast<uint8_t>(color & 0x0F);
       break;
     }
   }
 }
 
-int MachineCore::GetPixel(int x, int y) const {
+int MachineCore::GetPixel(int page, int x, int y) const {
   const VideoModeInfo* info = FindMode(Mode());
   if (!info || !info->graphics || x < 0 || y < 0 || x >= info->width || y >= info->height) return 0;
   switch (Mode()) {
@@ -164,7 +175,7 @@ int MachineCore::GetPixel(int x, int y) const {
       return (memory.Byte(0xB800, offset) >> shift) & ((1 << bits) - 1);
     }
     case 0x13: return memory.Read8(static_cast<uint32_t>(0xA0000 + y * 320 + x));
-    default: return planarPixels[static_cast<size_t>(y * 640 + x)];
+    default: return planarPixels[PlanarIndex(*info, page, x, y)];
   }
 }
 
@@ -217,7 +228,7 @@ void MachineCore::VideoService() {
     }
     case 0x05: {
       const VideoModeInfo* info = FindMode(Mode());
-      int pages = info->graphics || Mode() == 7 ? 1 : 8;
+      int pages = info->graphics ? DisplayPages(*info) : Mode() == 7 ? 1 : 8;
       if (AL() < pages) {
         memory.SetByte(kBiosDataSegment, kBdaActivePage, AL());
         memory.SetWord(kBiosDataSegment, kBdaPageOffset, static_cast<uint16_t>(AL() * info->pageSize));
@@ -250,8 +261,8 @@ void MachineCore::VideoService() {
       break;
     }
     case 0x0B: break;  // CGA palette: colours are not shown
-    case 0x0C: SetPixel(Get(Register::CX), Get(Register::DX), AL()); break;
-    case 0x0D: SetAL(static_cast<uint8_t>(GetPixel(Get(Register::CX), Get(Register::DX)))); break;
+    case 0x0C: SetPixel(BH(), Get(Register::CX), Get(Register::DX), AL()); break;
+    case 0x0D: SetAL(static_cast<uint8_t>(GetPixel(BH(), Get(Register::CX), Get(Register::DX)))); break;
     case 0x0E:
       transcript.push_back(static_cast<char>(AL()));
       NoteOutput();

@@ -167,7 +167,7 @@ int DosMachine::CursorColumn() const {
 }
 
 int DosMachine::VideoMode() const { return core_->Mode(); }
-int DosMachine::PixelAt(int x, int y) const { return core_->GetPixel(x, y); }
+int DosMachine::PixelAt(int x, int y) const { return core_->GetPixel(core_->ActivePage(), x, y); }
 const std::string& DosMachine::Transcript() const { return core_->transcript; }
 const std::string& DosMachine::PrinterOutput() const { return core_->printer; }
 

@@ -33,6 +33,10 @@ constexpr int kJobFileTableSize = 20;
 constexpr int kSystemFileCount = 64;
 constexpr int kSerialPorts = 4;
 constexpr int kMaxColumns = 80;  // the widest text row of the video modes
+// The EGA modes' pixels, kept outside the emulated memory: up to 8 display
+// pages (mode 0Dh), each 640x350 at most.
+constexpr size_t kPlanarPageBytes = 640 * 350;
+constexpr size_t kPlanarPages = 8;
 
 // BIOS data area offsets (segment 0040h).
 enum BiosData : uint16_t {
@@ -187,8 +191,10 @@ class MachineCore final : public CpuHost {
   uint8_t Mode() const { return memory.Byte(kBiosDataSegment, kBdaVideoMode); }
   void CursorOf(int page, int& row, int& column) const;
   void SetCursorOf(int page, int row, int column);
-  void SetPixel(int x, int y, uint8_t color);
-  int GetPixel(int x, int y) const;
+  // Pixels of display page `page` (only the EGA modes 0Dh and 10h have more
+  // than one; the page number is taken modulo their count).
+  void SetPixel(int page, int x, int y, uint8_t color);
+  int GetPixel(int page, int x, int y) const;
   void KeyboardService();
   void ClockService();
   void SerialService();
@@ -255,7 +261,7 @@ class MachineCore final : public CpuHost {
   std::vector<ToneEvent> tones;
   std::vector<emulator::PortWrite> portWrites;
   std::vector<uint16_t> graphicsText;   // characters written in graphics modes
-  std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h
+  std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h, every display page
   uint16_t toneDivisor = 0;
   bool divisorHighNext = false;
   bool speakerOn = false;

@@ -58,7 +58,7 @@ void MachineCore::ResetMachine() {
   memory.SetByte(kBiosDataSegment, kBdaCrtcPort, 0xD4);
   memory.SetByte(kBiosDataSegment, kBdaCrtcPort + 1, 0x03);
   graphicsText.assign(25 * 80, 0x0720);
-  planarPixels.assign(640 * 350, 0);
+  planarPixels.assign(kPlanarPageBytes * kPlanarPages, 0);
   SetVideoMode(3);
   // One free block from the first MCB to the top of memory.
   memory.SetByte(kFirstBlockSegment, 0, 'Z');

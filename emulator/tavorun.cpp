@@ -23,6 +23,7 @@
 #include "emulator/debugger.h"
 #include "emulator/dos_machine.h"
 #include "emulator/key_script.h"
+#include "emulator/screenshot.h"
 #include "host/file_names.h"
 #include "host/printer.h"
 #include "host/signals.h"
@@ -77,6 +78,8 @@ void PrintHelp() {
       "  --com1-input FILE ... --com4-input FILE   what it receives there (default: each\n"
       "                          port without input file is a loopback)\n"
       "  --sound FILE            speaker events to FILE (milliseconds, frequency or off)\n"
+      "  --screenshot FILE.png   the final screen as a PNG image (text modes in the VGA\n"
+      "                          console font, graphics modes from their pixels)\n"
       "  --help                  this text\n"
       "\n"
       "Debugging a TAVO program compiled with X (needs NAME.DBG and NAME.TAV beside it;\n"
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
   emulator::DateTime dateTime;
   bool haveDate = false, haveTime = false, transcript = false, haveKeys = false, haveBound = false;
   uint64_t bound = 0;
-  std::string printerFile, soundFile;
+  std::string printerFile, soundFile, screenshotFile;
   std::string serialFiles[4];
   std::string program;
   std::string programArguments;
@@ -313,6 +316,8 @@ int main(int argc, char** argv) {
       debug.breakLines.push_back(static_cast<int>(line));
     } else if (option == "--source") {
       sourceFile = value;
+    } else if (option == "--screenshot") {
+      screenshotFile = value;
     } else if (option.size() == 6 && option.rfind("--com", 0) == 0 && option[5] >= '1' && option[5] <= '4') {
       serialFiles[option[5] - '1'] = value;
       machine.SetSerialLoopback(option[5] - '1', false);
@@ -461,6 +466,11 @@ int main(int argc, char** argv) {
       out << line;
     }
     if (!WriteFile(soundFile, out.str())) std::fprintf(stderr, "tavorun: cannot write %s\n", soundFile.c_str());
+  }
+  if (!screenshotFile.empty()) {
+    std::string reason;
+    if (!emulator::WriteScreenshot(machine, screenshotFile, &reason))
+      std::fprintf(stderr, "tavorun: no screenshot written: %s\n", reason.c_str());
   }
 
   if (result.reason == StopReason::Exited) return result.exitCode;

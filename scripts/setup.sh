@@ -5,9 +5,11 @@ TAVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages: build tools, test tools, the CPU emulator library, the
 # scanner/parser generators, NASM for hand-written test programs, binutils'
-# disassembler for byte tests and DOSBox for the independent cross-check.
+# disassembler for byte tests, DOSBox for the independent cross-check, and
+# libpng, zlib and the console fonts of console-setup-linux for screenshots.
 TAVO_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev flex bison nasm
-               libx86emu-dev binutils dosbox python3 tmux)
+               libx86emu-dev binutils dosbox python3 tmux libpng-dev zlib1g-dev
+               console-setup-linux)
 
 tavo_install_packages() {
   local missing=() p

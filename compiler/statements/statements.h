@@ -47,5 +47,34 @@ void GenerateWidth(CompileState& state);
 void GenerateZmode(CompileState& state);
 void GenerateRead(CompileState& state);
 void GenerateRestore(CompileState& state);
+// String functions: T = LEN S, T$ = MID$ S start count, T = ASC S, T$ = CHR$ n,
+// LEFT$, RIGHT$, LTRIM$, RTRIM$, UCASE$, LCASE$, SPACE$, STRING$, INSTR.
+void GenerateLen(CompileState& state);
+void GenerateMid(CompileState& state);
+void GenerateAsc(CompileState& state);
+void GenerateChr(CompileState& state);
+void GenerateLeft(CompileState& state);
+void GenerateRight(CompileState& state);
+void GenerateLtrim(CompileState& state);
+void GenerateRtrim(CompileState& state);
+void GenerateUcase(CompileState& state);
+void GenerateLcase(CompileState& state);
+void GenerateSpace(CompileState& state);
+void GenerateString(CompileState& state);
+void GenerateInstr(CompileState& state);
+// Number-text conversions: T$ = STR$ n, T = VAL S; and T = A MOD B.
+void GenerateStr(CompileState& state);
+void GenerateVal(CompileState& state);
+void GenerateMod(CompileState& state);
+// The environment: T$ = ENVIRON$ n, T$ = COMMAND$.
+void GenerateEnvironString(CompileState& state);
+void GenerateCommand(CompileState& state);
+// Memory and graphics points: T = PEEK a, POKE a v, PSET r c colour,
+// PRESET r c, T = POINT r c.
+void GeneratePeek(CompileState& state);
+void GeneratePoke(CompileState& state);
+void GeneratePset(CompileState& state);
+void GeneratePreset(CompileState& state);
+void GeneratePoint(CompileState& state);
 
 }  // namespace tavoc
