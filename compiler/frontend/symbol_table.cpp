@@ -192,6 +192,7 @@ void FreeSymbolLists(CompileState& state) {
   symbols.references.clear();
   symbols.current = 0;
   symbols.MemoryUsed = 0;
+  state.subprograms.ExternalCalls.clear();
 }
 
 }  // namespace tavoc
