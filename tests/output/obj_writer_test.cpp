@@ -169,22 +169,29 @@ TEST(ObjModule, ExternalIndexesAbove127TakeTwoBytes) {
   std::string source = Lines("CALL SUB \"S\"\n" + Lines("A = B", 20), 130);
   std::vector<Record> records = Records(ModuleOf(source));
   int externals = 0;
-  bool twoByteSeen = false;
+  std::vector<uint16_t> indexes;
   for (const Record& record : records) {
     if (record.type == kRecordExtdef) externals += static_cast<int>(record.contents.size()) / 3;
-    if (record.type != kRecordFixupp || record.contents.size() == 5) continue;
-    // Subrecords of 7 bytes: location, fix data, two two-byte indexes.
-    ASSERT_EQ(record.contents.size() % 7, 0u);
-    for (size_t at = 0; at < record.contents.size(); at += 7) {
-      uint16_t frame = static_cast<uint16_t>((record.contents[at + 3] & 0x7F) << 8 | record.contents[at + 4]);
-      uint16_t target = static_cast<uint16_t>((record.contents[at + 5] & 0x7F) << 8 | record.contents[at + 6]);
-      EXPECT_GT(frame, 127);
+    if (record.type != kRecordFixupp || record.contents[0] == 0xC8) continue;
+    // Location (2 bytes), fix data, frame and target index of 1 or 2 bytes each.
+    const std::vector<uint8_t>& bytes = record.contents;
+    size_t at = 0;
+    auto index = [&]() {
+      uint8_t first = bytes.at(at++);
+      return (first & 0x80) ? static_cast<uint16_t>((first & 0x7F) << 8 | bytes.at(at++)) : uint16_t{first};
+    };
+    while (at < bytes.size()) {
+      at += 3;
+      uint16_t frame = index();
+      uint16_t target = index();
       EXPECT_EQ(frame, target);
-      twoByteSeen = true;
+      indexes.push_back(target);
     }
+    EXPECT_EQ(at, bytes.size());
   }
   EXPECT_EQ(externals, 130);
-  EXPECT_TRUE(twoByteSeen);
+  ASSERT_EQ(indexes.size(), 130u);
+  for (size_t k = 0; k < indexes.size(); ++k) EXPECT_EQ(indexes[k], k + 1);
 }
 
 struct LimitCase {
