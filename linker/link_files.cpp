@@ -83,7 +83,7 @@ void Link(const std::string& commandText, std::string& executable) {
   }
 
   Program program = Link(std::move(objects), libraries);
-  for (const std::string& warning : program.warnings) std::fprintf(stderr, "tavolink: warning: %s\n", warning.c_str());
+  for (const std::string& warning : program.warnings) std::printf("tavolink: warning: %s\n", warning.c_str());
   std::vector<uint8_t> file = BuildMzFile(program);
   WriteFile(executable, std::string(file.begin(), file.end()));
   if (!request.map.empty()) WriteFile(OutputName(request.map, "MAP", firstObject), MapText(program));
@@ -106,7 +106,8 @@ int RunTavolink(const std::vector<std::string>& arguments) {
     }
     Link(text, executable);
   } catch (const LinkError& error) {
-    std::fprintf(stderr, "tavolink: %s\n", error.message.c_str());
+    std::printf("tavolink: %s\n", error.message.c_str());
+    std::fflush(stdout);
     // No executable is left that could pass for the result of this link.
     if (!executable.empty()) std::remove(executable.c_str());
     return kExitLinkFailed;
