@@ -17,6 +17,7 @@
 #include "emulator/dos_machine.h"
 #include "host/process.h"
 #include "tests/linker/link_in_memory.h"
+#include "tests/linker/subprogram_sources.h"
 #include "tests/support/compile_for_test.h"
 
 namespace tavoc {
@@ -87,12 +88,6 @@ Case Linked(const std::string& name, const std::vector<std::string>& sources, Co
 
 std::string SourceOf(const fs::path& path) { return ReadAll(path); }
 
-const char* kAdder = "SUB \"ADDER\" X Y$ N\nY$ = Y$ + \"!\"\nX = X + N\nN = 0\nENDSUB X Y$ N\n";
-const char* kTwice = "SUB \"TWICE\" P Q\nPRINT \"TWICE\";\nP = P * 2\nQ = 0\nENDSUB P\n";
-const char* kMain =
-    "A = 20\nB$ = \"HI\"\nK = 5\nCALL SUB \"ADDER\" A B$ 1\nCALL SUB \"TWICE\" A K\nPRINT A\nPRINT B$\nPRINT K\n"
-    "PRINT 1\nEND 7\n";
-
 const char* kDoubleAsm =
     "segment NASMCODE public class=CODE align=16\n"
     "global DOUBLE\n"
@@ -156,7 +151,9 @@ std::vector<Case> Cases() {
     cases.push_back(Linked("Program_" + name, {source}, OptionsOf(source)));
   }
   CompileOptions both = testing::TestOptions();
-  cases.push_back(Linked("TwoSubModules", {kMain, kAdder, kTwice}, both));
+  both.ExtendedMath = both.DecimalMath = 1;
+  cases.push_back(Linked("TwoSubModules",
+                         {testing::kSubprogramMain, testing::kSubprogramAdder, testing::kSubprogramTwice}, both));
   cases.push_back(NasmCase());
   cases.push_back(ChildCase());
   return cases;

@@ -15,6 +15,7 @@
 #include "compiler/frontend/compile_state.h"
 #include "emulator/dos_machine.h"
 #include "tests/linker/link_in_memory.h"
+#include "tests/linker/subprogram_sources.h"
 #include "tests/support/compile_for_test.h"
 
 namespace tavoc {
@@ -118,70 +119,18 @@ TEST(LinkedPrograms, EveryProgramLinksIntoItsExeImageAndShowsItsScreen) {
   }
 }
 
-// A main program and two SUB modules: INT, LONG, decimal and string
-// arguments go in and come back; constants are passed through cells of
-// their own, so the program's constants stay as they were; a parameter left
-// off ENDSUB leaves the caller's argument alone.
-const char* kMain =
-    "A = 5\n"
-    "B$ = \"HELLO\"\n"
-    "L& = 100000&\n"
-    "D@ = 1.5\n"
-    "K = 7\n"
-    "CALL SUB \"ADDER\" A B$ L& D@ 7 \"CONST\"\n"
-    "PRINT A\n"
-    "PRINT B$\n"
-    "PRINT L&\n"
-    "PRINT D@\n"
-    "PRINT 7\n"
-    "PRINT \"CONST\"\n"
-    "CALL SUB \"TWICE\" A K\n"
-    "PRINT A\n"
-    "PRINT K\n";
-const char* kAdder =
-    "SUB \"ADDER\" X Y$ M& E@ N S$\n"
-    "PRINT \"IN ADDER\"\n"
-    "PRINT N\n"
-    "PRINT S$\n"
-    "X = X + 1\n"
-    "Y$ = Y$ + \" WORLD\"\n"
-    "M& = M& + 1&\n"
-    "E@ = E@ + 1.0\n"
-    "N = 99\n"
-    "S$ = \"A STRING OF MORE THAN FIVE CHARACTERS\"\n"
-    "ENDSUB X Y$ M& E@ N S$\n";
-const char* kTwice =
-    "SUB \"TWICE\" P Q\n"
-    "PRINT \"IN TWICE\"\n"
-    "P = P * 2\n"
-    "Q = 1000\n"
-    "ENDSUB P\n";
-const char* kSubprogramScreen =
-    "IN ADDER\n"
-    "     7\n"
-    "CONST\n"
-    "     6\n"
-    "HELLO WORLD\n"
-    "      100001\n"
-    "            2.50000\n"
-    "     7\n"
-    "CONST\n"
-    "IN TWICE\n"
-    "    12\n"
-    "     7";
-
 TEST(LinkedPrograms, MainProgramCallsTwoSubModules) {
   CompileOptions options = testing::TestOptions();
   options.ExtendedMath = options.DecimalMath = 1;
-  testing::ObjectBuild main = testing::CompileToObject(kMain, options, "MAIN.TAV");
-  testing::ObjectBuild adder = testing::CompileToObject(kAdder, options, "ADDER.TAV");
-  testing::ObjectBuild twice = testing::CompileToObject(kTwice, options, "TWICE.TAV");
+  testing::ObjectBuild main = testing::CompileToObject(testing::kSubprogramMain, options, "MAIN.TAV");
+  testing::ObjectBuild adder = testing::CompileToObject(testing::kSubprogramAdder, options, "ADDER.TAV");
+  testing::ObjectBuild twice = testing::CompileToObject(testing::kSubprogramTwice, options, "TWICE.TAV");
   ASSERT_TRUE(main.built && adder.built && twice.built) << main.messages << adder.messages << twice.messages;
   testing::LinkResult linked = testing::LinkModules({main.module, adder.module, twice.module});
   ASSERT_TRUE(linked.linked) << linked.error;
   MachineRun run = RunImage(linked.exe);
   ASSERT_TRUE(run.exited) << run.stop;
-  EXPECT_EQ(run.screen, kSubprogramScreen);
+  EXPECT_EQ(run.screen, testing::kSubprogramScreen);
   // Both entries are in the map.
   EXPECT_NE(linked.map.find("ADDER"), std::string::npos);
   EXPECT_NE(linked.map.find("TWICE"), std::string::npos);
