@@ -382,6 +382,11 @@ void EmitPspSegment(CompileState& state) {
 // CALL "program" "tail" | CALL SUB "name" argument... | CALL CSUB ...
 void GenerateCall(CompileState& state) {
   int count = TokenCount(state);
+  // SUB anywhere in a line routes it here: only a CALL line is a call.
+  if (CodeAt(state, 1) != kKeywordCall) {
+    SyntaxError(state);
+    return;
+  }
   if (count >= 2 && CodeAt(state, 2) == kKeywordSub) {
     GenerateCallSub(state);
     return;
@@ -403,7 +408,7 @@ void GenerateCall(CompileState& state) {
 
 // RUN "program"
 void GenerateRun(CompileState& state) {
-  if (TokenCount(state) != 2 || !IsStr(CodeAt(state, 2))) {
+  if (TokenCount(state) != 2 || CodeAt(state, 1) != kKeywordRun || !IsStr(CodeAt(state, 2))) {
     SyntaxError(state);
     return;
   }
@@ -450,6 +455,10 @@ void GenerateSub(CompileState& state) {
 // in the SUB line's list; then the far return.
 void GenerateEndsub(CompileState& state) {
   int count = TokenCount(state);
+  if (CodeAt(state, 1) != kKeywordEndsub) {
+    SyntaxError(state);
+    return;
+  }
   int parameters = static_cast<int>(state.subprograms.Parameters.size());
   if (count > 1) {
     Emit(state, Op("push es"));

@@ -202,6 +202,9 @@ const ErrorCase kErrors[] = {
     {"SubConstantParameter", Options(kOutputObj), "SUB \"S\" 5 A", "      ** E013 ** Syntax Error", 1},
     {"EndsubNameNotInTheList", Options(kOutputObj), "SUB \"S\" A\nENDSUB B", "      ** E013 ** Syntax Error", 1},
     {"EndsubConstant", Options(kOutputObj), "SUB \"S\" A\nENDSUB 5", "      ** E013 ** Syntax Error", 1},
+    // A keyword after the first token makes no statement of its own.
+    {"SubAfterPrint", Options(kOutputObj), "PRINT SUB \"X\"", "      ** E013 ** Syntax Error", 1},
+    {"EndsubAfterAVariable", Options(kOutputObj), "A ENDSUB", "      ** E013 ** Syntax Error", 1},
 };
 
 void PrintTo(const ErrorCase& test, std::ostream* out) { *out << test.name; }
