@@ -364,7 +364,16 @@ int ParameterPosition(const CompileState& state, int slot) {
 
 }  // namespace
 
+// The records share the memory of the symbol lists; when it runs out the
+// compile ends as for a reference that finds no room (E011).
 void AddExternalCall(CompileState& state, const std::string& name) {
+  SymbolTable& symbols = state.symbols;
+  size_t bytes = sizeof(ExternalCall) + name.size() + 1;
+  if (symbols.MemoryUsed > symbols.MemoryLimit || symbols.MemoryLimit - symbols.MemoryUsed < bytes) {
+    MessageOut(state, "      ** E011 ** Symbol Incomplete Reference Space Exhausted", true);
+    Terminate(state, kExitReferenceMemory);
+  }
+  symbols.MemoryUsed += bytes;
   state.subprograms.ExternalCalls.push_back({name, static_cast<uint16_t>(state.code.CodeCounter - 4)});
 }
 

@@ -223,6 +223,21 @@ TEST_P(SubprogramErrors, AreReportedAndCounted) {
 INSTANTIATE_TEST_SUITE_P(Lines, SubprogramErrors, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The external-call records take symbol memory: when it is gone, E011 ends
+// the compile with exit code 254.
+TEST(SubprogramCode, ExternalCallsRunOutOfMemoryWithE011) {
+  testing::TestRun run = testing::LinesOnly(Options(kOutputObj));
+  auto one = testing::CompileForTest("CALL SUB \"S\"\n", run);
+  ASSERT_FALSE(one.terminated);
+  run.symbolMemoryLimit = one.state->symbols.MemoryUsed;
+  EXPECT_FALSE(testing::CompileForTest("CALL SUB \"S\"\n", run).terminated);
+  auto two = testing::CompileForTest("CALL SUB \"S\"\nCALL SUB \"S\"\n", run);
+  EXPECT_TRUE(two.terminated);
+  EXPECT_EQ(two.exitCode, kExitReferenceMemory);
+  ASSERT_FALSE(two.Messages().empty());
+  EXPECT_EQ(two.Messages().back(), "00002       ** E011 ** Symbol Incomplete Reference Space Exhausted");
+}
+
 // The SUB line names the module and makes it a subprogram.
 TEST(SubprogramCode, SubLineSetsTheModuleName) {
   auto compiled = testing::CompileLines("SUB \"ADDER\" A\n", Options(kOutputObj));
