@@ -55,17 +55,6 @@ struct Case {
   std::string failure;         // why the case could not be built
 };
 
-CompileOptions OptionsOf(const std::string& source) {
-  CompileOptions options = testing::TestOptions();
-  if (source.find("REM OPTIONS: E") != std::string::npos || source.find("with the E option") != std::string::npos) {
-    options.ExtendedMath = 1;
-  }
-  if (source.find("DEC") != std::string::npos && source.find("REM OPTIONS:") != std::string::npos) {
-    options.DecimalMath = 1;
-  }
-  return options;
-}
-
 // Links `sources` (main program first) into PROG.EXE.
 Case Linked(const std::string& name, const std::vector<std::string>& sources, CompileOptions options,
             std::vector<std::vector<uint8_t>> extraModules = {}) {
@@ -148,7 +137,7 @@ std::vector<Case> Cases() {
     std::string name = path.stem().string();
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     std::string source = SourceOf(path);
-    cases.push_back(Linked("Program_" + name, {source}, OptionsOf(source)));
+    cases.push_back(Linked("Program_" + name, {source}, testing::OptionsOfSource(source)));
   }
   CompileOptions both = testing::TestOptions();
   both.ExtendedMath = both.DecimalMath = 1;

@@ -1,5 +1,7 @@
 #include "tests/linker/link_in_memory.h"
 
+#include <sstream>
+
 #include "compiler/frontend/compile_state.h"
 #include "compiler/output/image_writers.h"
 #include "compiler/output/object_module.h"
@@ -8,6 +10,23 @@
 #include "tests/support/compile_for_test.h"
 
 namespace tavoc::testing {
+
+CompileOptions OptionsOfSource(const std::string& source) {
+  CompileOptions options = TestOptions();
+  std::istringstream lines(source);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("with the E option") != std::string::npos) options.ExtendedMath = 1;
+    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
+    std::istringstream words(line.substr(12));
+    std::string word;
+    while (words >> word) {
+      if (word == "E") options.ExtendedMath = 1;
+      if (word == "DEC") options.DecimalMath = 1;
+    }
+  }
+  return options;
+}
 
 ObjectBuild CompileToObject(std::string_view source, CompileOptions options, const std::string& sourceName) {
   options.OutputKind = kOutputObj;

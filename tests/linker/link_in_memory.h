@@ -18,6 +18,10 @@ struct ObjectBuild {
   std::vector<uint8_t> module;
 };
 
+// The options a program of the program folders asks for: "REM OPTIONS: E
+// DEC" lines, and the examples' "REM Compile with the E option".
+CompileOptions OptionsOfSource(const std::string& source);
+
 // Compiles `source` (named `sourceName`) with OBJ output.
 ObjectBuild CompileToObject(std::string_view source, CompileOptions options, const std::string& sourceName);
 

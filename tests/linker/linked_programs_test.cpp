@@ -30,24 +30,6 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-CompileOptions OptionsOf(const std::string& source) {
-  CompileOptions options = testing::TestOptions();
-  std::istringstream lines(source);
-  std::string line;
-  while (std::getline(lines, line)) {
-    // The examples say it in words: "REM Compile with the E option".
-    if (line.find("with the E option") != std::string::npos) options.ExtendedMath = 1;
-    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
-    std::istringstream words(line.substr(12));
-    std::string word;
-    while (words >> word) {
-      if (word == "E") options.ExtendedMath = 1;
-      if (word == "DEC") options.DecimalMath = 1;
-    }
-  }
-  return options;
-}
-
 struct MachineRun {
   bool exited = false;
   std::string stop, screen, printer;
@@ -101,7 +83,7 @@ TEST(LinkedPrograms, EveryProgramLinksIntoItsExeImageAndShowsItsScreen) {
   for (const fs::path& path : sources) {
     std::string name = path.filename().string();
     std::string source = ReadText(path);
-    CompileOptions options = OptionsOf(source);
+    CompileOptions options = testing::OptionsOfSource(source);
     std::vector<uint8_t> exe = testing::CompileToExe(source, options);
     ASSERT_FALSE(exe.empty()) << name;
     testing::ObjectBuild object = testing::CompileToObject(source, options, "PROG.TAV");
