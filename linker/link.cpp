@@ -40,19 +40,24 @@ class SymbolTable {
   std::vector<std::string> order_;  // definition order
 };
 
+struct Missing {
+  std::string name;
+  std::string module;  // the first module that needs it
+};
+
 // Externals no public defines yet, each once, in the order they are met.
-std::vector<std::string> Unresolved(const std::vector<ObjectModule>& modules, const SymbolTable& symbols) {
-  std::vector<std::string> names;
+std::vector<Missing> Unresolved(const std::vector<ObjectModule>& modules, const SymbolTable& symbols) {
+  std::vector<Missing> missing;
   std::map<std::string, bool> seen;
   for (const ObjectModule& module : modules) {
     for (const std::string& name : module.externals) {
       std::string key = UpperName(name);
-      if (symbols.Has(name) || seen[key]) continue;
+      if (seen[key] || symbols.Has(name)) continue;
       seen[key] = true;
-      names.push_back(name);
+      missing.push_back({name, module.source});
     }
   }
-  return names;
+  return missing;
 }
 
 // Pulls in the library modules that define the unresolved names; false when
@@ -60,7 +65,8 @@ std::vector<std::string> Unresolved(const std::vector<ObjectModule>& modules, co
 bool PullLibraryModules(std::vector<ObjectModule>& modules, SymbolTable& symbols,
                         const std::vector<Library>& libraries, std::map<std::pair<size_t, uint32_t>, bool>& loaded) {
   bool progress = false;
-  for (const std::string& name : Unresolved(modules, symbols)) {
+  for (const Missing& needed : Unresolved(modules, symbols)) {
+    const std::string& name = needed.name;
     if (symbols.Has(name)) continue;
     for (size_t l = 0; l < libraries.size() && !symbols.Has(name); ++l) {
       for (const Library::Entry& entry : libraries[l].dictionary) {
@@ -90,20 +96,14 @@ Program Link(std::vector<ObjectModule> objects, const std::vector<Library>& libr
   }
 
   // Every external must now be defined.
-  std::vector<std::string> missing = Unresolved(modules, symbols);
+  constexpr size_t kNamesShown = 20;
+  std::vector<Missing> missing = Unresolved(modules, symbols);
   if (!missing.empty()) {
     std::string message = "unresolved external";
-    for (const std::string& name : missing) {
-      message += "\n  " + name + " in";
-      for (const ObjectModule& module : modules) {
-        for (const std::string& external : module.externals) {
-          if (UpperName(external) == UpperName(name)) {
-            message += " " + module.source;
-            break;
-          }
-        }
-      }
+    for (size_t k = 0; k < missing.size() && k < kNamesShown; ++k) {
+      message += "\n  " + missing[k].name + " in " + missing[k].module;
     }
+    if (missing.size() > kNamesShown) message += "\n  and " + std::to_string(missing.size() - kNamesShown) + " more";
     Fail(message);
   }
 

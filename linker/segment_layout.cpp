@@ -4,6 +4,8 @@
 // ordered by class, classes in the order they first appear, and within a
 // class in the order the segments first appear.
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "linker/link.h"
 #include "linker/link_error.h"
@@ -30,20 +32,14 @@ std::string UpperName(const std::string& name) {
 Layout PlaceSegments(const std::vector<ObjectModule>& modules) {
   // Combination, in order of first appearance.
   std::vector<LinkedSegment> combined;
+  std::map<std::pair<std::string, std::string>, int> byName;  // combinable segments by name and class
   std::vector<std::vector<int>> segmentOf(modules.size());
   std::vector<std::vector<uint32_t>> offsetOf(modules.size());
   for (size_t m = 0; m < modules.size(); ++m) {
     for (const SegmentDefinition& part : modules[m].segments) {
-      int found = -1;
-      if (part.combine != Combine::Private) {
-        for (size_t s = 0; s < combined.size(); ++s) {
-          if (combined[s].combine != Combine::Private && UpperName(combined[s].name) == UpperName(part.name) &&
-              UpperName(combined[s].className) == UpperName(part.className)) {
-            found = static_cast<int>(s);
-            break;
-          }
-        }
-      }
+      std::pair<std::string, std::string> key(UpperName(part.name), UpperName(part.className));
+      auto known = byName.find(key);
+      int found = part.combine != Combine::Private && known != byName.end() ? known->second : -1;
       if (found < 0) {
         LinkedSegment segment;
         segment.name = part.name;
@@ -51,6 +47,7 @@ Layout PlaceSegments(const std::vector<ObjectModule>& modules) {
         segment.combine = part.combine;
         combined.push_back(segment);
         found = static_cast<int>(combined.size() - 1);
+        if (part.combine != Combine::Private) byName[key] = found;
       }
       LinkedSegment& segment = combined[static_cast<size_t>(found)];
       uint32_t offset = segment.combine == Combine::Common ? 0 : AlignUp(segment.length, part.alignment);
@@ -66,17 +63,15 @@ Layout PlaceSegments(const std::vector<ObjectModule>& modules) {
   }
 
   // Memory order: by class, then by first appearance.
+  std::map<std::string, size_t> classIndex;
+  std::vector<std::vector<int>> classes;  // the segments of each class, in order
+  for (size_t s = 0; s < combined.size(); ++s) {
+    auto inserted = classIndex.emplace(UpperName(combined[s].className), classes.size());
+    if (inserted.second) classes.emplace_back();
+    classes[inserted.first->second].push_back(static_cast<int>(s));
+  }
   std::vector<int> order;
-  std::vector<std::string> classes;
-  for (const LinkedSegment& segment : combined) {
-    std::string upper = UpperName(segment.className);
-    if (std::find(classes.begin(), classes.end(), upper) == classes.end()) classes.push_back(upper);
-  }
-  for (const std::string& name : classes) {
-    for (size_t s = 0; s < combined.size(); ++s) {
-      if (UpperName(combined[s].className) == name) order.push_back(static_cast<int>(s));
-    }
-  }
+  for (const std::vector<int>& members : classes) order.insert(order.end(), members.begin(), members.end());
   std::vector<int> position(combined.size());
   Layout layout;
   uint32_t at = 0;
@@ -103,16 +98,12 @@ Layout PlaceSegments(const std::vector<ObjectModule>& modules) {
 
   // Groups, joined by name; the frame is the paragraph of the lowest member.
   layout.groupOf.resize(modules.size());
+  std::map<std::string, int> groupByName;
   for (size_t m = 0; m < modules.size(); ++m) {
     for (const GroupDefinition& group : modules[m].groups) {
-      int found = -1;
-      for (size_t g = 0; g < layout.groups.size(); ++g) {
-        if (UpperName(layout.groups[g].name) == UpperName(group.name)) found = static_cast<int>(g);
-      }
-      if (found < 0) {
-        layout.groups.push_back({group.name, {}, 0});
-        found = static_cast<int>(layout.groups.size() - 1);
-      }
+      auto known = groupByName.emplace(UpperName(group.name), static_cast<int>(layout.groups.size()));
+      if (known.second) layout.groups.push_back({group.name, {}, 0});
+      int found = known.first->second;
       LinkedGroup& linked = layout.groups[static_cast<size_t>(found)];
       for (int member : group.segments) {
         int segment = layout.segmentOf[m][static_cast<size_t>(member)];
