@@ -185,5 +185,20 @@ TEST_F(ChildPrograms, CallAndRunInEveryOutputKind) {
   }
 }
 
+// A SUB module runs a child too: it finds its own data segment again through
+// its own start-up stub, and hands the child's return code back.
+TEST_F(ChildPrograms, SubModuleRunsAChild) {
+  testing::ObjectBuild main = testing::CompileToObject("R = 0\nCALL SUB \"RUNNER\" R\nPRINT \"CODE\"\nPRINT R\n",
+                                                       testing::TestOptions(), "MAIN.TAV");
+  testing::ObjectBuild runner = testing::CompileToObject(
+      "SUB \"RUNNER\" X\nRUN \"CHILD.COM\"\nX = ERROR\nENDSUB X\n", testing::TestOptions(), "RUNNER.TAV");
+  ASSERT_TRUE(main.built && runner.built) << main.messages << runner.messages;
+  testing::LinkResult linked = testing::LinkModules({main.module, runner.module});
+  ASSERT_TRUE(linked.linked) << linked.error;
+  MachineRun run = RunImage(linked.exe, root);
+  ASSERT_TRUE(run.exited) << run.stop;
+  EXPECT_EQ(run.screen, "CHILDCODE\n     3");
+}
+
 }  // namespace
 }  // namespace tavoc
