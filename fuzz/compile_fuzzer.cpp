@@ -1,10 +1,13 @@
 // Fuzz target of the compiler's front end and code generator: the input's
 // first byte chooses the options, the rest is TAVO source text compiled in
-// memory through the whole order of a compile (no files are written).
+// memory through the whole order of a compile (no files are written), and
+// an OBJ build into its object module.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "compiler/diagnostics/terminate.h"
+#include "compiler/output/object_module.h"
 #include "fuzz/fuzz_target.h"
 #include "tests/support/compile_for_test.h"
 
@@ -33,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 0x40) run.symbolMemoryLimit = 2048;
   const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
   // Terminate's stop (CompileTerminated) is caught inside CompileForTest.
-  tavoc::testing::CompileForTest(source, run);
+  tavoc::testing::TestCompile compiled = tavoc::testing::CompileForTest(source, run);
+  // An OBJ build is also made into its object module (in memory), whose
+  // table limits end it through Terminate too.
+  tavoc::CompileState& state = *compiled.state;
+  if (!compiled.terminated && state.ErrorCount == 0 && state.options.OutputKind == tavoc::kOutputObj) {
+    try {
+      tavoc::BuildObjModule(state);
+    } catch (const tavoc::CompileTerminated&) {
+    }
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "compiler/frontend/token_codes.h"
 #include "compiler/statements/control_flow.h"
 #include "compiler/statements/statements.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -15,11 +16,9 @@ namespace {
 
 using Generator = void (*)(CompileState&);
 
-// The generators of SUB and CALL come with the subprograms; until then
-// their lines are syntax errors like every other keyword without a generator.
 constexpr Generator kGenerateWhile = GenerateWhile;
-constexpr Generator kGenerateSub = nullptr;
-constexpr Generator kGenerateCall = nullptr;
+constexpr Generator kGenerateSub = GenerateSub;
+constexpr Generator kGenerateCall = GenerateCall;
 
 // A keyword without a generator is E013: no line may compile to nothing
 // without a message.
@@ -173,6 +172,10 @@ constexpr Route kRoutes[] = {
     {kKeywordString, GenerateString},
     {kKeywordUcase, GenerateUcase},
     {kKeywordVal, GenerateVal},
+    // Subprograms and child programs
+    {kKeywordCall, GenerateCall},
+    {kKeywordEndsub, GenerateEndsub},
+    {kKeywordRun, GenerateRun},
 };
 
 // The generator of every key code 0 to 108 (0: a line without a KeyToken).

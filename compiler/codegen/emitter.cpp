@@ -60,6 +60,10 @@ void Emit(CompileState& state, const InstructionForm& form, uint16_t first, uint
       EmitByte(state, static_cast<uint8_t>(first));
       EmitWord(state, second);
       break;
+    case OperandKind::Far:
+      EmitWord(state, second);
+      EmitWord(state, first);
+      break;
   }
 }
 

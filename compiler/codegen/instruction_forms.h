@@ -4,7 +4,8 @@
 // Operand placeholders in the text say what the caller supplies after the
 // opcode bytes: d8 an 8-bit displacement, i8 an 8-bit immediate, i16 a 16-bit
 // immediate, a16 a 16-bit data address (both low byte first), r8 and r16 a
-// signed jump displacement counted from the end of the instruction. Code
+// signed jump displacement counted from the end of the instruction,
+// seg16:off16 a far address (segment and offset, stored offset first). Code
 // names a form by its text, Op("mov ax,[a16]"), which is checked while
 // compiling: a text that is not in the table does not build.
 //
@@ -29,11 +30,13 @@ enum class OperandKind : uint8_t {
   R16,    // near jump or call displacement
   D8I8,   // displacement byte, then immediate byte
   D8I16,  // displacement byte, then immediate word
+  Far,    // far pointer: offset word, then segment word
 };
 
 // The placeholders of a form's text decide its operand kind.
 constexpr OperandKind OperandsOf(std::string_view text) {
   auto has = [text](std::string_view part) { return text.find(part) != std::string_view::npos; };
+  if (has("seg16:off16")) return OperandKind::Far;
   if (has("d8") && has("i8")) return OperandKind::D8I8;
   if (has("d8") && has("i16")) return OperandKind::D8I16;
   if (has("a16")) return OperandKind::A16;
@@ -53,6 +56,7 @@ constexpr int OperandLength(OperandKind kind) {
     case OperandKind::I16: case OperandKind::A16: case OperandKind::R16: case OperandKind::D8I8:
       return 2;
     case OperandKind::D8I16: return 3;
+    case OperandKind::Far: return 4;
   }
   return 0;
 }
@@ -199,6 +203,7 @@ inline constexpr InstructionForm kInstructionForms[] = {
 
     // Jumps, calls, returns, interrupts
     {"call [a16]", {0xFF, 0x16}}, {"call [di]", {0xFF, 0x15}}, {"call r16", {0xE8}},
+    {"call seg16:off16", {0x9A}},
     {"int 0x10", {0xCD, 0x10}}, {"int 0x14", {0xCD, 0x14}}, {"int 0x16", {0xCD, 0x16}},
     {"int 0x1a", {0xCD, 0x1A}}, {"int 0x21", {0xCD, 0x21}}, {"int i8", {0xCD}},
     {"ja r8", {0x77}}, {"jae r8", {0x73}}, {"jb r8", {0x72}}, {"jbe r8", {0x76}},

@@ -15,6 +15,7 @@
 #include "compiler/output/debug_file.h"
 #include "compiler/output/image_writers.h"
 #include "compiler/output/symbol_file.h"
+#include "compiler/output/object_module.h"
 #include "host/file_names.h"
 #include "host/signals.h"
 
@@ -88,7 +89,9 @@ void WriteOutput(CompileState& state) {
   if (state.ErrorCount != 0) return;
   if (state.options.OutputKind == kOutputExe) {
     WriteExe(state);
-  } else if (state.options.OutputKind == kOutputCom) {
+  } else if (state.options.OutputKind == kOutputObj) {
+    WriteObj(state);
+  } else {
     WriteCom(state);
   }
 }
@@ -105,6 +108,10 @@ int Compile(CompileState& state) {
   if (state.options.PauseAfterErrors) PauseForKey(state);
   CloseDiagnostics(state);
   FreeSymbolLists(state);
+  // A main program's module is linked; a SUB module waits to be linked into one.
+  if (state.options.OutputKind == kOutputObj && state.ErrorCount == 0 && !state.options.SubProgram) {
+    if (!RunLinker(state)) return kExitLinkerNotStarted;
+  }
   return kExitNormal;
 }
 

@@ -18,6 +18,7 @@
 #include "compiler/frontend/source_reader.h"
 #include "compiler/frontend/symbol_table.h"
 #include "compiler/statements/control_flow.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -40,6 +41,7 @@ struct CompileState {
   CodeBuffer code;
   DiagnosticsState diagnostics;
   ControlFlowState control;  // FOR/NEXT table, IF and WHILE nesting stacks
+  SubprogramState subprograms;  // SUB name and parameters, the CALL SUB list
 
   // The source being compiled and its name as found on the host; output
   // names are derived from it (demo.tav -> demo.com).

@@ -211,6 +211,7 @@ void FreeSymbolLists(CompileState& state) {
   symbols.indexed = 0;
   symbols.current = 0;
   symbols.MemoryUsed = 0;
+  state.subprograms.ExternalCalls.clear();
 }
 
 }  // namespace tavoc

@@ -37,6 +37,7 @@ Operands OperandsFor(OperandKind kind) {
     case OperandKind::R16: return {kNearJump, 0};
     case OperandKind::D8I8: return {kDisplacement, kImmediate8};
     case OperandKind::D8I16: return {kDisplacement, kImmediate16};
+    case OperandKind::Far: return {kImmediate16, kAddress};
   }
   return {};
 }
@@ -45,6 +46,7 @@ Operands OperandsFor(OperandKind kind) {
 std::string ExpectedText(std::string_view formText) {
   std::string text(formText.substr(0, formText.find(" ;")));
   text = std::regex_replace(text, std::regex("(byte|word) "), "");
+  text = std::regex_replace(text, std::regex("seg16:off16"), "0x1234:0x5678");
   text = std::regex_replace(text, std::regex("a16"), "0x5678");
   text = std::regex_replace(text, std::regex("d8"), "0x12");
   text = std::regex_replace(text, std::regex("i16"), "0x1234");
