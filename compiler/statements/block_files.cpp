@@ -82,7 +82,8 @@ void EmitCloseAndStore(Assembler& a, Label store) {
 // element's address arithmetic, or DecimalToInt) changes the flags.
 void GenerateFilepos(CompileState& state) {
   int number = CodeAt(state, kNumber) == kIntCon ? FileNumberOf(state.tokens.Text[kNumber]) : 0;
-  std::string_view position = TokenCount(state) >= kPosition ? state.tokens.Text[kPosition] : "";
+  std::string_view position;
+  if (TokenCount(state) >= kPosition) position = state.tokens.Text[kPosition];
   bool toEnd = position == "EOF";
   bool here = position == "CURRENT";
   if (TokenCount(state) != kPosition || !IsIvar(CodeAt(state, kTarget)) || CodeAt(state, 2) != kKeywordEqual ||

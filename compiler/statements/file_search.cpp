@@ -117,7 +117,8 @@ bool IsAttributeOperand(uint8_t code) {
 void GenerateFind(CompileState& state) {
   bool assignment = CodeAt(state, kTarget) == kStrVar && CodeAt(state, 2) == kKeywordEqual &&
                     CodeAt(state, 3) == kKeywordFind;
-  std::string_view word = TokenCount(state) >= kSearchWord ? state.tokens.Text[kSearchWord] : "";
+  std::string_view word;
+  if (TokenCount(state) >= kSearchWord) word = state.tokens.Text[kSearchWord];
   bool first = TokenCount(state) == kAttributes && word == "FIRST" && IsStr(CodeAt(state, kPattern)) &&
                IsAttributeOperand(CodeAt(state, kAttributes));
   bool next = TokenCount(state) == kSearchWord && word == "CONTINUE";
