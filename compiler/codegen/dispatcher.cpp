@@ -176,6 +176,33 @@ constexpr Route kRoutes[] = {
     {kKeywordCall, GenerateCall},
     {kKeywordEndsub, GenerateEndsub},
     {kKeywordRun, GenerateRun},
+    // Directories, file search and block files
+    {kKeywordChdir, GenerateChdir},
+    {kKeywordMkdir, GenerateMkdir},
+    {kKeywordRmdir, GenerateRmdir},
+    {kKeywordKill, GenerateKill},
+    {kKeywordAs, GenerateNameAs},
+    {kKeywordGetdir, GenerateGetdir},
+    {kKeywordGetdrive, GenerateGetdrive},
+    {kKeywordFind, GenerateFind},
+    {kKeywordFilelen, GenerateFilelen},
+    {kKeywordFilepos, GenerateFilepos},
+    {kKeywordBload, GenerateBload},
+    {kKeywordBsave, GenerateBsave},
+    // Serial ports
+    {kKeywordOpencom, GenerateOpencom},
+    {kKeywordSend, GenerateSend},
+    {kKeywordReceive, GenerateReceive},
+    {kKeywordComstat, GenerateComstat},
+    // Registers, interrupts, ports and inline code
+    {kKeywordInt86, GenerateInt86},
+    {kKeywordSetregs, GenerateSetregs},
+    {kKeywordGetregs, GenerateGetregs},
+    {kKeywordCode, GenerateCode},
+    {kKeywordInp, GenerateInp},
+    {kKeywordOut, GenerateOut},
+    {kKeywordZbit, GenerateZbit},
+    {kKeywordVarptr, GenerateVarptr},
 };
 
 // The generator of every key code 0 to 108 (0: a line without a KeyToken).

@@ -77,4 +77,34 @@ void GeneratePset(CompileState& state);
 void GeneratePreset(CompileState& state);
 void GeneratePoint(CompileState& state);
 
+// Directories, file search and block files (DOS calls).
+void GenerateChdir(CompileState& state);
+void GenerateMkdir(CompileState& state);
+void GenerateRmdir(CompileState& state);
+void GenerateKill(CompileState& state);
+void GenerateNameAs(CompileState& state);
+void GenerateGetdir(CompileState& state);
+void GenerateGetdrive(CompileState& state);
+void GenerateFind(CompileState& state);
+void GenerateFilelen(CompileState& state);
+void GenerateFilepos(CompileState& state);
+void GenerateBload(CompileState& state);
+void GenerateBsave(CompileState& state);
+
+// Serial ports (BIOS INT 14h).
+void GenerateOpencom(CompileState& state);
+void GenerateSend(CompileState& state);
+void GenerateReceive(CompileState& state);
+void GenerateComstat(CompileState& state);
+
+// Registers, interrupts, ports and inline code.
+void GenerateInt86(CompileState& state);
+void GenerateSetregs(CompileState& state);
+void GenerateGetregs(CompileState& state);
+void GenerateCode(CompileState& state);
+void GenerateInp(CompileState& state);
+void GenerateOut(CompileState& state);
+void GenerateZbit(CompileState& state);
+void GenerateVarptr(CompileState& state);
+
 }  // namespace tavoc

@@ -1,5 +1,5 @@
 // The cross-check of the keyboard and file programs marked "REM DOSBOX":
-// the COM build runs in DOSBox (through the shared harness dosbox-run.sh)
+// the COM and the EXE build run in DOSBox (through the shared harness dosbox-run.sh)
 // with the same key script, and must show the same screen as the .expect
 // file tavorun is held to, and leave the same files on drive C:.
 #include <gtest/gtest.h>
@@ -51,35 +51,37 @@ class DosboxInputFiles : public ::testing::TestWithParam<FolderProgram> {
     char pattern[] = "/tmp/tavo_input_dosbox_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     base = pattern;
-    drive = base / "c";
-    fs::create_directories(drive);
   }
   void TearDown() override {
     if (!base.empty()) fs::remove_all(base);
   }
 
   std::string harness;
-  fs::path base, drive;
+  fs::path base;
 };
 
-TEST_P(DosboxInputFiles, SameScreenAndFilesAsExpected) {
-  const FolderProgram& program = GetParam();
-  ASSERT_TRUE(program.error.empty()) << program.error;
+// Runs the COM or the EXE build of every program of `program` in DOSBox on
+// a drive of its own and compares the screens and the files left.
+void RunBuild(const std::string& harness, const fs::path& base, const FolderProgram& program, bool exe) {
+  const std::string kind = exe ? "EXE" : "COM";
+  fs::path drive = base / (exe ? "exe" : "com");
+  fs::create_directories(drive);
   PutDriveFiles(drive, program.setup);
   std::vector<std::string> ours;
   std::string screen;
   for (size_t i = 0; i < program.sources.size(); ++i) {
     std::string source = ProgramSourceName(i);
-    std::string image = fs::path(source).replace_extension(".COM").string();
+    std::string image = fs::path(source).replace_extension("." + kind).string();
     ours.push_back(source);
     ours.push_back(image);
     std::ofstream(drive / source, std::ios::binary) << program.sources[i];
     std::vector<std::string> arguments{source, "C"};
     arguments.insert(arguments.end(), program.options.begin(), program.options.end());
+    if (exe) arguments.push_back("B/EXE");
     CommandRun compiled = RunCommand(drive, TAVOC_PROGRAM, "tavoc", arguments);
     ASSERT_EQ(compiled.output, "Created:  " + image + "\n");
 
-    fs::path out = base / ("out" + std::to_string(i));
+    fs::path out = base / ("out" + kind + std::to_string(i));
     std::vector<std::string> harnessArguments = {"-n", "-O", out.string()};
     if (!program.keys[i].empty()) {
       std::string keysFile = (base / "keys.bin").string();
@@ -100,8 +102,17 @@ TEST_P(DosboxInputFiles, SameScreenAndFilesAsExpected) {
     screen += ScreenFromFile(ReadAll(out / "SCREEN.TXT"));
     if (program.sources.size() > 1) screen += "----\n";
   }
-  EXPECT_EQ(screen, program.expect);
-  EXPECT_EQ(CompareDriveFiles(program.files, DriveFilesOf(drive, ours)), "");
+  EXPECT_EQ(screen, program.expect) << kind;
+  EXPECT_EQ(CompareDriveFiles(program.files, DriveFilesOf(drive, ours)), "") << kind;
+}
+
+// Both builds: the EXE build reaches its PSP and its data segment in ways
+// of its own (the code segment after the PSP, the start-up stub).
+TEST_P(DosboxInputFiles, SameScreenAndFilesAsExpected) {
+  const FolderProgram& program = GetParam();
+  ASSERT_TRUE(program.error.empty()) << program.error;
+  RunBuild(harness, base, program, false);
+  RunBuild(harness, base, program, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DosboxInputFiles, ::testing::ValuesIn(DosboxPrograms()),
