@@ -168,6 +168,26 @@ TEST(SubprogramCode, PspSegmentComesFromDosInASubModule) {
   }
 }
 
+// A module that starts with SUB reaches the PSP through DOS in every
+// statement that needs it: ENVIRON$, COMMAND$, FIND and FILELEN; the same
+// lines in a main program never ask DOS.
+TEST(SubprogramCode, StatementsInASubModuleAskDosForThePsp) {
+  const char* lines[] = {"T$ = ENVIRON$ N", "T$ = COMMAND$", "T$ = FIND FIRST P$ N", "N = FILELEN T$"};
+  for (const char* line : lines) {
+    for (bool module : {true, false}) {
+      std::string source = module ? std::string("SUB \"S\" T$ N\n") + line + "\nENDSUB T$ N\n"
+                                  : std::string(line) + "\n";
+      auto compiled = testing::CompileLines(source, Options(kOutputObj));
+      ASSERT_EQ(compiled.state->ErrorCount, 0) << source;
+      auto listing = testing::Disassemble(testing::CodeAfterPrologue(*compiled.state));
+      if (!listing) GTEST_SKIP() << "objdump is not available";
+      std::string text = testing::JoinListing(*listing);
+      bool asksDos = text.find("mov ah,0x62; int 0x21") != std::string::npos;
+      EXPECT_EQ(asksDos, module) << line << (module ? " in a SUB module" : " in a main program") << "\n" << text;
+    }
+  }
+}
+
 struct ErrorCase {
   const char* name;
   CompileOptions options;
