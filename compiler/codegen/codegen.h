@@ -17,4 +17,9 @@ void EmitPrologue(CompileState& state);
 // Calls the generator selected by the code of the line's KeyToken.
 void StatementDispatcher(CompileState& state);
 
+// Whether lines of the keyword `keyCode` reach a generator of their own (or a
+// routing rule); false for a keyword whose statement this build does not
+// compile yet, whose lines are E013.
+bool HasStatementGenerator(uint8_t keyCode);
+
 }  // namespace tavoc

@@ -170,4 +170,10 @@ void StatementDispatcher(CompileState& state) {
   Run(state, kDispatchTable[keyCode]);
 }
 
+bool HasStatementGenerator(uint8_t keyCode) {
+  if (keyCode == 0 || keyCode > kKeywordCount) return false;
+  if (keyCode == kKeywordSub) return kGenerateSub != nullptr && kGenerateCall != nullptr;
+  return kDispatchTable[keyCode] != nullptr;
+}
+
 }  // namespace tavoc
