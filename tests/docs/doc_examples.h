@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct DocExample {
   std::string printer;
   std::string problem;  // a malformed example (no output block, unclosed fence): the test reports it
 };
+
+// GoogleTest shows an example by its name.
+inline void PrintTo(const DocExample& example, std::ostream* stream) { *stream << example.name; }
 
 // The examples of one Markdown text; `stem` and `displayName` name the file
 // in example names and locations.

@@ -123,7 +123,11 @@ Outcome RunExample(const DocExample& example) {
   std::vector<std::string> runArguments = example.runOptions;
   runArguments.insert(runArguments.end(), {"--printer", "PRINTER.TXT", program});
   testing::CommandRun ran = testing::RunCommand(directory, TAVORUN_PROGRAM, "tavorun", runArguments);
-  std::string printed = ReadFile(directory / "PRINTER.TXT");
+  // The printer gets CR LF line ends; a printer block is written with plain ones.
+  std::string printed;
+  for (char c : ReadFile(directory / "PRINTER.TXT")) {
+    if (c != '\r') printed += c;
+  }
   fs::remove_all(directory);
   if (ran.output != example.expected) {
     outcome.why = "the screen is" + Shown(ran.output) + "\nand the output block says" + Shown(example.expected);
