@@ -29,10 +29,11 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// A heading without its leading #s and the backticks around names in it.
+// A heading without its leading #s, and without the backticks, commas and
+// colons in it, which would only lengthen the example names.
 std::string HeadingText(const std::string& line) {
   std::string text = line.substr(line.find_first_not_of('#'));
-  text.erase(std::remove(text.begin(), text.end(), '`'), text.end());
+  for (char dropped : {'`', ',', ':'}) text.erase(std::remove(text.begin(), text.end(), dropped), text.end());
   size_t first = text.find_first_not_of(' ');
   size_t last = text.find_last_not_of(' ');
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);

@@ -29,13 +29,13 @@ TEST(DocExamples, ReadsProgramOutputAndOptions) {
 }
 
 TEST(DocExamples, NumbersExamplesWithinTheirSection) {
-  std::string text = "## A\n```tavo\nEND\n```\n```output\n```\n```tavo\nEND\n```\n```output\n```\n## B\n"
+  std::string text = "## A\n```tavo\nEND\n```\n```output\n```\n```tavo\nEND\n```\n```output\n```\n## B: `C`, D\n"
                      "```tavo\nEND\n```\n```messages\n00001 X\n```\n";
   std::vector<DocExample> examples = ExtractDocExamples(text, "f", "docs/f.md");
   ASSERT_EQ(examples.size(), 3u);
   EXPECT_EQ(examples[0].name, "f_A_1");
   EXPECT_EQ(examples[1].name, "f_A_2");
-  EXPECT_EQ(examples[2].name, "f_B_1");
+  EXPECT_EQ(examples[2].name, "f_B_C_D_1");
   EXPECT_TRUE(examples[2].rejected);
   EXPECT_EQ(examples[2].expected, "00001 X\n");
 }
