@@ -75,8 +75,15 @@ void RouteSub(CompileState& state) {
 // and ENVIRON, HEX$ and PUT are reserved words without a statement.
 void NoStatement(CompileState& state) { SyntaxError(state); }
 
-// DIM's work is done by the front end; a REM line is a comment.
+// DIM's work is done by the front end.
 void NoCode(CompileState&) {}
+
+// A comment line never gets here (the front end drops it, and a label
+// followed by REM keeps only the label). A REM after a statement would make
+// the whole line a comment without a word: E013.
+void RouteRem(CompileState& state) {
+  if (state.tokens.KeyToken != 1) SyntaxError(state);
+}
 
 struct Route {
   uint8_t keyword;
@@ -114,7 +121,7 @@ constexpr Route kRoutes[] = {
     {kKeywordPos, GeneratePos},
     {kKeywordPrint, GeneratePrint},
     {kKeywordPut, NoStatement},
-    {kKeywordRem, NoCode},
+    {kKeywordRem, RouteRem},
     {kKeywordSub, RouteSub},
     // Clock, random numbers, sound, video modes and DATA reading
     {kKeywordBeep, GenerateBeep},

@@ -39,6 +39,8 @@ TEST(StatementDispatcher, RoutesEveryKindOfLine) {
       {"DATE$ = A$", false, -1, 1},        // '=' hands the setting of the date to DATE$
       {"TIME$ = \"10:00\"", false, -1, 1},
       {"REM A = B + C", false, 0, 0},  // a comment: no KeyToken, no code
+      {"L1: REM A = B", false, 0, 0},  // a label and a comment
+      {"PRINT A REM A", true, 0, 3},   // a comment after a statement hides it: E013
       {"A", false, 0, 0},              // no keyword: E012 from the front end, no code
   };
   for (const RouteCase& test : cases) {
