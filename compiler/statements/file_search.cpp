@@ -15,6 +15,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -23,13 +24,11 @@ namespace {
 constexpr uint8_t kDosSetDta = 0x1A;
 constexpr uint8_t kDosFindFirst = 0x4E;
 constexpr uint8_t kDosFindNext = 0x4F;
-constexpr uint8_t kDosGetPsp = 0x62;
 
 constexpr uint16_t kDtaOffset = 0x80;
 constexpr uint16_t kFoundName = 0x9E;
 constexpr uint16_t kFoundSizeLow = 0x9A;
 constexpr uint16_t kFoundSizeHigh = 0x9C;
-constexpr uint16_t kPspParagraphs = 0x10;  // the PSP's 256 bytes before an EXE's code
 
 // T$ = FIND FIRST pattern attributes | T$ = FIND CONTINUE | N = FILELEN name
 constexpr int kTarget = 1;
@@ -56,14 +55,7 @@ void EmitSetDta(Assembler& a, DtaAccess access) {
   if (access != DtaAccess::DataSegment) {
     a(Op("push es"));
     a(Op("push ds"));
-    if (access == DtaAccess::CodeSegment) {
-      a(Op("mov ax,cs"));
-      a(Op("sub ax,i16"), kPspParagraphs);
-    } else {
-      a(Op("mov ah,i8"), kDosGetPsp);
-      a(Op("int 0x21"));
-      a(Op("mov ax,bx"));
-    }
+    EmitPspSegment(a.state());
     a(Op("mov ds,ax"));
     a(Op("push ds"));
     a(Op("pop es"));
