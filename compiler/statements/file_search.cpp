@@ -13,6 +13,7 @@
 #include "compiler/codegen/emitter.h"
 #include "compiler/codegen/operands.h"
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/statements/dos_strings.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
 #include "compiler/statements/subprograms.h"
@@ -75,10 +76,13 @@ void EmitDtaPrefix(Assembler& a, DtaAccess access) {
   if (access != DtaAccess::DataSegment) a(Op("es:"));
 }
 
-// After the call (SI = the found name, DI = the target, flags from the
-// success test): on failure AL into ERROR and an empty target, else the
-// name copied with its zero byte.
-void EmitCopyFoundName(Assembler& a, DtaAccess access) {
+bool IsAttributeOperand(uint8_t code) {
+  return code == kIntCon || code == kIntVar || code == kLongIntCon || code == kLongIntVar;
+}
+
+}  // namespace
+
+void EmitCopyDosString(Assembler& a, bool throughEs) {
   Label copy = a.NewLabel();
   Label end = a.NewLabel();
   a.Jump(Op("je r8"), copy);
@@ -87,7 +91,7 @@ void EmitCopyFoundName(Assembler& a, DtaAccess access) {
   a(Op("mov [di],al"));
   a.Jump(Op("jmp r8"), end);
   a.Bind(copy);
-  EmitDtaPrefix(a, access);
+  if (throughEs) a(Op("es:"));
   a(Op("mov al,[si]"));
   a(Op("mov [di],al"));
   a(Op("inc si"));
@@ -96,12 +100,6 @@ void EmitCopyFoundName(Assembler& a, DtaAccess access) {
   a.Jump(Op("jne r8"), copy);
   a.Bind(end);
 }
-
-bool IsAttributeOperand(uint8_t code) {
-  return code == kIntCon || code == kIntVar || code == kLongIntCon || code == kLongIntVar;
-}
-
-}  // namespace
 
 // T$ = FIND FIRST pattern attributes: the first name matching the pattern
 // (success: AX = 0 after the call). T$ = FIND CONTINUE: the next one
@@ -141,7 +139,7 @@ void GenerateFind(CompileState& state) {
     a(Op("mov si,i16"), kFoundName);
     a(Op("cmp al,i8"), 0);
   }
-  EmitCopyFoundName(a, access);
+  EmitCopyDosString(a, access != DtaAccess::DataSegment);  // the found name
   EmitDtaEnd(a, access);
 }
 
