@@ -67,4 +67,13 @@ TestCompile CompileLines(std::string_view source, const CompileOptions& options)
   return CompileForTest(source, run);
 }
 
+SequenceListing ListSequence(std::string_view source, const CompileOptions& options, std::string_view expected) {
+  TestCompile compiled = CompileLines(std::string(source) + "\n", options);
+  SequenceListing read;
+  read.errors = compiled.state->ErrorCount;
+  read.listing = ListingAfterPrologue(*compiled.state);
+  read.expected = WithAddresses(*compiled.state, expected);
+  return read;
+}
+
 }  // namespace tavoc::testing
