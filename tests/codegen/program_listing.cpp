@@ -76,4 +76,14 @@ SequenceListing ListSequence(std::string_view source, const CompileOptions& opti
   return read;
 }
 
+RejectedLine CompileRejected(std::string_view source, const CompileOptions& options) {
+  TestCompile compiled = CompileLines(std::string(source) + "\n", options);
+  RejectedLine read;
+  for (const std::string& message : compiled.Messages()) {
+    if (message.find("** E013 ** Syntax Error") != std::string::npos) read.syntaxError = true;
+  }
+  read.noCode = CodeAfterPrologue(*compiled.state).empty();
+  return read;
+}
+
 }  // namespace tavoc::testing

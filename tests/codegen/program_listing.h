@@ -35,4 +35,13 @@ struct SequenceListing {
 };
 SequenceListing ListSequence(std::string_view source, const CompileOptions& options, std::string_view expected);
 
+// One case of a table of rejected forms: whether `source` (a line end
+// added), compiled without the end phase, gave "** E013 ** Syntax Error"
+// and emitted no code.
+struct RejectedLine {
+  bool syntaxError = false;
+  bool noCode = false;
+};
+RejectedLine CompileRejected(std::string_view source, const CompileOptions& options);
+
 }  // namespace tavoc::testing

@@ -206,13 +206,9 @@ TEST(FunctionCode, OtherFormsAreSyntaxErrors) {
       {Plain, "K$ = POINT 10 20"},   {Plain, "K = POINT 10 20 1"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.build));
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      syntaxError = syntaxError || message.find("** E013 ** Syntax Error") != std::string::npos;
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(*result.state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.build));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

@@ -297,13 +297,9 @@ TEST(InputFileCode, RejectedFormsAreSyntaxErrors) {
       {Plain, "INPUT# 0 S$"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      if (message.find("** E013 ** Syntax Error") != std::string::npos) syntaxError = true;
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(*result.state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.math));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

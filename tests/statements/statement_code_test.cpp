@@ -203,16 +203,9 @@ TEST(StatementCode, RejectedFormsAreSyntaxErrors) {
       {Plain, "LPRINT A B"},    {Plain, "PRINT ;"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    const CompileState& state = *result.state;
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      if (message == "      ** E013 ** Syntax Error" || message.find("** E013 ** Syntax Error") != std::string::npos) {
-        syntaxError = true;
-      }
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.math));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 
