@@ -17,6 +17,7 @@
 #include "tests/linker/subprogram_sources.h"
 #include "tests/support/compile_for_test.h"
 #include "tests/support/golden_folder.h"
+#include "tests/support/machine_run.h"
 
 namespace tavoc {
 namespace {
@@ -35,14 +36,9 @@ MachineRun RunImage(const std::vector<uint8_t>& image, const std::string& root =
   MachineRun run;
   emulator::DosMachine machine;
   if (!root.empty()) machine.SetRoot(root);
-  std::string error;
-  if (!machine.LoadImage(image, "PROG.EXE", "", &error)) {
-    run.stop = error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(50'000'000);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.stop = std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  testing::ImageRun ran = testing::RunImageIn(machine, image, "PROG.EXE");
+  run.exited = ran.exited;
+  run.stop = ran.stop;
   run.screen = machine.ScreenText();
   run.printer = machine.PrinterOutput();
   run.error = machine.DataWord(0x016A);

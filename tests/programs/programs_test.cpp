@@ -21,6 +21,7 @@
 #include "compiler/frontend/compile_options.h"
 #include "emulator/dos_machine.h"
 #include "tests/support/golden_folder.h"
+#include "tests/support/machine_run.h"
 
 namespace tavoc {
 namespace {
@@ -41,14 +42,10 @@ ProgramRun CompileAndRun(const std::string& source, CompileOptions options) {
   std::vector<uint8_t> image = testing::CompileImage(source, options, &run.stop);
   if (image.empty()) return run;
   emulator::DosMachine machine;
-  std::string error;
-  if (!machine.LoadImage(image, options.OutputKind == kOutputCom ? "PROG.COM" : "PROG.EXE", "", &error)) {
-    run.stop = error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(50'000'000);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.stop = std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  testing::ImageRun ran =
+      testing::RunImageIn(machine, image, options.OutputKind == kOutputCom ? "PROG.COM" : "PROG.EXE");
+  run.exited = ran.exited;
+  run.stop = ran.stop;
   run.screen = machine.ScreenText() + "\n";
   run.printer = machine.PrinterOutput();
   run.cursorRow = machine.CursorRow();
