@@ -7,9 +7,9 @@
 
 #include "compiler/codegen/codegen.h"
 #include "compiler/diagnostics/diagnostics.h"
-#include "compiler/diagnostics/terminate.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/frontend/token_codes.h"
+#include "compiler/output/output_file.h"
 
 namespace tavoc {
 
@@ -110,12 +110,7 @@ void WriteDebugVariables(CompileState& state) {
   const std::vector<uint8_t>& bytes = state.DebugRecords;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0) written = false;
-  if (!written) {
-    std::remove(name.c_str());
-    MessageOut(state, "      ** E003 ** Error Opening File: " + name, true);
-    Terminate(state, kExitNormal);
-  }
-  MessageOut(state, "Created:  " + name, false);
+  FinishSideFile(state, name, written);
 }
 
 }  // namespace tavoc

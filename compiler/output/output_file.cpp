@@ -23,4 +23,13 @@ void WriteOutputFile(CompileState& state, const std::string& name, const std::ve
   if (state.options.DiskListing) MessageOut(state, "Created:  " + state.diagnostics.ListingName, false);
 }
 
+void FinishSideFile(CompileState& state, const std::string& name, bool written) {
+  if (!written) {
+    std::remove(name.c_str());
+    MessageOut(state, "      ** E003 ** Error Opening File: " + name, true);
+    Terminate(state, kExitNormal);
+  }
+  MessageOut(state, "Created:  " + name, false);
+}
+
 }  // namespace tavoc

@@ -1,4 +1,5 @@
-// Writing a finished image to disk, shared by the COM and EXE writers.
+// Writing a finished image to disk, shared by the COM and EXE writers, and
+// the end of the files written beside it.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,10 @@ struct CompileState;
 // listing's name with the disk listing). A file that cannot be written
 // reports E003 and ends the compile with exit code 0.
 void WriteOutputFile(CompileState& state, const std::string& name, const std::vector<uint8_t>& bytes);
+
+// The end of a file written beside the program (NAME.SYM, NAME.DBG):
+// "Created:  " when `written`; otherwise the file is removed, so nothing
+// uses it cut short, E003 is reported and the compile ends with exit code 0.
+void FinishSideFile(CompileState& state, const std::string& name, bool written);
 
 }  // namespace tavoc

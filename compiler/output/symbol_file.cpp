@@ -7,9 +7,9 @@
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/diagnostics/listing.h"
-#include "compiler/diagnostics/terminate.h"
 #include "compiler/frontend/compile_state.h"
 #include "compiler/frontend/token_codes.h"
+#include "compiler/output/output_file.h"
 #include "host/text_file.h"
 
 namespace tavoc {
@@ -75,12 +75,7 @@ void WriteSymbolListing(CompileState& state) {
     file.Write(SymbolListingText(state));
     written = file.Close();
   }
-  if (!written) {
-    std::remove(name.c_str());
-    MessageOut(state, "      ** E003 ** Error Opening File: " + name, true);
-    Terminate(state, kExitNormal);
-  }
-  MessageOut(state, "Created:  " + name, false);
+  FinishSideFile(state, name, written);
 }
 
 }  // namespace tavoc

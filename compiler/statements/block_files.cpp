@@ -144,6 +144,31 @@ void EmitPushBlock(CompileState& state) {
   Emit(state, Op("push ax"));
 }
 
+// The transfer after the open or create: DX = the offset and CX = the
+// length from the stack, then with the handle in BX the DOS read or write
+// (`service`) in the DEFSEG segment. A failed open goes to `store` with its
+// code in AL. The result (the count, or the error code) is kept in DX and
+// the flags in the register `popFlags` and `pushFlags` name across the
+// segment restore; a failed transfer jumps to `failed` with its code in AL.
+void EmitBlockTransfer(Assembler& a, uint8_t service, InstructionForm popFlags, InstructionForm pushFlags,
+                       Label store, Label failed) {
+  a(Op("pop dx"));
+  a(Op("pop cx"));
+  a.Jump(Op("jb r8"), store);
+  a(Op("xchg bx,ax"));
+  EmitUseDefseg(a);
+  a(Op("mov ah,i8"), service);
+  a(Op("int 0x21"));
+  a(Op("xchg dx,ax"));
+  a(Op("pushf"));
+  a(popFlags);
+  EmitRestoreSegment(a);
+  a(Op("xchg dx,ax"));
+  a(pushFlags);
+  a(Op("popf"));
+  a.Jump(Op("jb r8"), failed);
+}
+
 }  // namespace
 
 // BLOAD name offset length: the file's first `length` bytes to `offset` in
@@ -165,21 +190,7 @@ void GenerateBload(CompileState& state) {
   a(Op("mov ah,i8"), kDosOpen);
   a(Op("mov al,i8"), kOpenForReading);
   a(Op("int 0x21"));
-  a(Op("pop dx"));
-  a(Op("pop cx"));
-  a.Jump(Op("jb r8"), store);
-  a(Op("xchg bx,ax"));
-  EmitUseDefseg(a);
-  a(Op("mov ah,i8"), kDosRead);
-  a(Op("int 0x21"));
-  a(Op("xchg dx,ax"));
-  a(Op("pushf"));
-  a(Op("pop cx"));
-  EmitRestoreSegment(a);
-  a(Op("xchg dx,ax"));
-  a(Op("push cx"));
-  a(Op("popf"));
-  a.Jump(Op("jb r8"), failed);
+  EmitBlockTransfer(a, kDosRead, Op("pop cx"), Op("push cx"), store, failed);
   a(Op("xor ax,ax"));
   a.Bind(failed);
   EmitCloseAndStore(a, store);
@@ -203,23 +214,9 @@ void GenerateBsave(CompileState& state) {
   a(Op("xor cx,cx"));
   a(Op("mov ah,i8"), kDosCreate);
   a(Op("int 0x21"));
-  a(Op("pop dx"));
-  a(Op("pop cx"));
-  a.Jump(Op("jb r8"), store);
-  a(Op("xchg bx,ax"));
-  EmitUseDefseg(a);
-  a(Op("mov ah,i8"), kDosWrite);
-  a(Op("int 0x21"));
-  // The count written (or the error code) in DX and the flags in DI
-  // across the restore; CX keeps the length.
-  a(Op("xchg dx,ax"));
-  a(Op("pushf"));
-  a(Op("pop di"));
-  EmitRestoreSegment(a);
-  a(Op("xchg dx,ax"));
-  a(Op("push di"));
-  a(Op("popf"));
-  a.Jump(Op("jb r8"), failed);
+  // The flags in DI across the restore: CX keeps the length for the
+  // short-write test.
+  EmitBlockTransfer(a, kDosWrite, Op("pop di"), Op("push di"), store, failed);
   a(Op("cmp ax,cx"));
   a(Op("mov al,i8"), kFileShortWrite);
   a.Jump(Op("jne r8"), failed);

@@ -26,6 +26,13 @@ bool IsClockSet(const CompileState& state, uint8_t keyword) {
          IsStr(CodeAt(state, 3));
 }
 
+// AL (0 to 9) as a digit at [DI], DI stepped past it.
+void EmitDigitAtDI(Assembler& a) {
+  a(Op("add al,i8"), kDigitZero);
+  a(Op("mov [di],al"));
+  a(Op("inc di"));
+}
+
 // Emits the local subroutine that writes AL (0 to 99) at [DI] as two digits
 // followed by `separator`, and jumps over it; returns its label.
 Label EmitTwoDigits(Assembler& a, uint8_t separator) {
@@ -34,18 +41,28 @@ Label EmitTwoDigits(Assembler& a, uint8_t separator) {
   a.Jump(Op("jmp r8"), over);
   a.Bind(twoDigits);
   a(Op("div bl"));
-  a(Op("add al,i8"), kDigitZero);
-  a(Op("mov [di],al"));
-  a(Op("inc di"));
+  EmitDigitAtDI(a);
   a(Op("xchg al,ah"));
-  a(Op("add al,i8"), kDigitZero);
-  a(Op("mov [di],al"));
-  a(Op("inc di"));
+  EmitDigitAtDI(a);
   a(Op("mov al,i8"), separator);
   a(Op("mov [di],al"));
   a(Op("inc di"));
   a(Op("ret"));
   a.Bind(over);
+  return twoDigits;
+}
+
+// DH and DL as the first two fields of a reading, two digits each and each
+// followed by `separator`; returns the label of the two-digit subroutine.
+Label EmitHighAndLowFields(Assembler& a, uint8_t separator) {
+  a(Op("mov al,dh"));
+  a(Op("mov ah,i8"), 0);
+  a(Op("mov bl,i8"), 10);
+  Label twoDigits = EmitTwoDigits(a, separator);
+  a.Jump(Op("call r16"), twoDigits);
+  a(Op("mov al,dl"));
+  a(Op("mov ah,i8"), 0);
+  a.Jump(Op("call r16"), twoDigits);
   return twoDigits;
 }
 
@@ -56,15 +73,8 @@ void ReadDate(CompileState& state) {
   a(Op("mov ah,i8"), 0x2A);
   a(Op("int 0x21"));
   a(Op("push cx"));
-  a(Op("mov al,dh"));
-  a(Op("mov ah,i8"), 0);
-  a(Op("mov bl,i8"), 10);
-  Label twoDigits = EmitTwoDigits(a, kDateSeparator);
-  a.Jump(Op("call r16"), twoDigits);  // the month
-  a(Op("mov al,dl"));
-  a(Op("mov ah,i8"), 0);
-  a.Jump(Op("call r16"), twoDigits);  // the day
-  a(Op("pop ax"));                    // the year, digit by digit from the thousands
+  EmitHighAndLowFields(a, kDateSeparator);  // the month and the day
+  a(Op("pop ax"));                          // the year, digit by digit from the thousands
   a(Op("mov bx,i16"), 1000);
   Label over = a.NewLabel();
   Label digit = a.NewLabel();
@@ -72,9 +82,7 @@ void ReadDate(CompileState& state) {
   a.Bind(digit);
   a(Op("xor dx,dx"));
   a(Op("div bx"));
-  a(Op("add al,i8"), kDigitZero);
-  a(Op("mov [di],al"));
-  a(Op("inc di"));
+  EmitDigitAtDI(a);
   a(Op("ret"));
   a.Bind(over);
   a.Jump(Op("call r16"), digit);
@@ -85,9 +93,7 @@ void ReadDate(CompileState& state) {
   a(Op("xchg dx,ax"));
   a.Jump(Op("call r16"), digit);
   a(Op("mov al,dl"));
-  a(Op("add al,i8"), kDigitZero);
-  a(Op("mov [di],al"));
-  a(Op("inc di"));
+  EmitDigitAtDI(a);
   a(Op("mov al,i8"), 0);
   a(Op("mov [di],al"));
 }
@@ -99,14 +105,7 @@ void ReadTime(CompileState& state) {
   a(Op("mov ah,i8"), 0x2C);
   a(Op("int 0x21"));
   a(Op("xchg dx,cx"));
-  a(Op("mov al,dh"));
-  a(Op("mov ah,i8"), 0);
-  a(Op("mov bl,i8"), 10);
-  Label twoDigits = EmitTwoDigits(a, kTimeSeparator);
-  a.Jump(Op("call r16"), twoDigits);  // the hour
-  a(Op("mov al,dl"));
-  a(Op("mov ah,i8"), 0);
-  a.Jump(Op("call r16"), twoDigits);  // the minutes
+  Label twoDigits = EmitHighAndLowFields(a, kTimeSeparator);  // the hour and the minutes
   a(Op("xchg dx,cx"));
   a(Op("mov al,dh"));
   a(Op("mov ah,i8"), 0);
@@ -175,20 +174,26 @@ void StoreClockResult(Assembler& a) {
   a(Op("mov [a16],al"), kErrorCell);
 }
 
+// The first two fields of a setting, each for a byte register, pushed (the
+// first below), and the third read into BX.
+void EmitReadThreeFields(Assembler& a) {
+  Label field = EmitReadField(a);
+  a.Jump(Op("call r16"), field);
+  FieldToByte(a);
+  a(Op("push bx"));
+  a.Jump(Op("call r16"), field);
+  FieldToByte(a);
+  a(Op("push bx"));
+  a.Jump(Op("call r16"), field);
+}
+
 // DATE$ = S: month, day and year (four digits), each separated by one
 // character other than a digit: MM-DD-YYYY as DATE$ reads it.
 void SetDate(CompileState& state) {
   AddressToSI(state, 3);
   Assembler a(state);
-  Label field = EmitReadField(a);
-  a.Jump(Op("call r16"), field);
-  FieldToByte(a);
-  a(Op("push bx"));  // the month
-  a.Jump(Op("call r16"), field);
-  FieldToByte(a);
-  a(Op("push bx"));  // the day
-  a.Jump(Op("call r16"), field);
-  a(Op("mov cx,bx"));  // the year
+  EmitReadThreeFields(a);  // the month and the day pushed
+  a(Op("mov cx,bx"));      // the year
   a(Op("pop dx"));
   a(Op("pop ax"));
   a(Op("mov dh,al"));
@@ -202,14 +207,7 @@ void SetDate(CompileState& state) {
 void SetTime(CompileState& state) {
   AddressToSI(state, 3);
   Assembler a(state);
-  Label field = EmitReadField(a);
-  a.Jump(Op("call r16"), field);
-  FieldToByte(a);
-  a(Op("push bx"));  // the hour
-  a.Jump(Op("call r16"), field);
-  FieldToByte(a);
-  a(Op("push bx"));  // the minutes
-  a.Jump(Op("call r16"), field);
+  EmitReadThreeFields(a);  // the hour and the minutes pushed
   FieldToByte(a);
   a(Op("mov dh,bl"));  // the seconds
   a(Op("mov dl,i8"), 0);

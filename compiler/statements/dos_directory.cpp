@@ -6,6 +6,7 @@
 #include "compiler/codegen/emitter.h"
 #include "compiler/codegen/operands.h"
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/statements/dos_strings.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
 
@@ -97,8 +98,6 @@ void GenerateGetdir(CompileState& state) {
     return;
   }
   Assembler a(state);
-  Label copy = a.NewLabel();
-  Label end = a.NewLabel();
   a(Op("mov ax,i16"), 0);
   a(Op("mov [a16],al"), kErrorCell);
   LoadOperand(state, 0, kDrive);
@@ -108,19 +107,7 @@ void GenerateGetdir(CompileState& state) {
   a(Op("mov ah,i8"), kDosCurrentDirectory);
   a(Op("int 0x21"));
   a(Op("cmp al,i8"), 0);
-  a.Jump(Op("je r8"), copy);
-  a(Op("mov [a16],al"), kErrorCell);
-  a(Op("xor ax,ax"));
-  a(Op("mov [di],al"));
-  a.Jump(Op("jmp r8"), end);
-  a.Bind(copy);
-  a(Op("mov al,[si]"));
-  a(Op("mov [di],al"));
-  a(Op("inc si"));
-  a(Op("inc di"));
-  a(Op("cmp al,i8"), 0);
-  a.Jump(Op("jne r8"), copy);
-  a.Bind(end);
+  EmitCopyDosString(a, false);
 }
 
 // D$ = GETDRIVE: the current drive's letter and a colon.

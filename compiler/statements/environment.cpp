@@ -9,6 +9,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -17,32 +18,16 @@ namespace {
 constexpr int kTarget = 1;
 constexpr int kIndex = 4;
 
-constexpr uint16_t kPspParagraphs = 0x10;     // the PSP's 256 bytes before an EXE's load module
 constexpr uint16_t kEnvironmentCell = 0x002C;  // PSP: the environment's segment
 constexpr uint16_t kTailLengthCell = 0x0080;   // PSP: the command tail's length
 constexpr uint16_t kTailText = 0x0081;         // PSP: the command tail
-constexpr uint8_t kGetPsp = 0x62;
 constexpr uint16_t kStringLimit = 80;
 constexpr uint16_t kStringCell = 81;
 
-// How the generated code finds the PSP.
-enum class PspAccess { DataSegment, BelowCode, AskDos };
-
-PspAccess PspAccessOf(const CompileState& state) {
-  if (state.options.SubProgram) return PspAccess::AskDos;
-  return state.options.OutputKind == kOutputCom ? PspAccess::DataSegment : PspAccess::BelowCode;
-}
-
-// AX = the PSP segment (EXE program or SUB module).
-void EmitPspSegmentToAX(CompileState& state, PspAccess access) {
-  if (access == PspAccess::AskDos) {
-    Emit(state, Op("mov ah,i8"), kGetPsp);
-    Emit(state, Op("int 0x21"));
-    Emit(state, Op("xchg bx,ax"));
-    return;
-  }
-  Emit(state, Op("mov ax,cs"));
-  Emit(state, Op("sub ax,i16"), kPspParagraphs);
+// A COM main program's PSP is its data segment; elsewhere EmitPspSegment
+// finds it.
+bool PspIsDataSegment(const CompileState& state) {
+  return !state.options.SubProgram && state.options.OutputKind == kOutputCom;
 }
 
 // The environment walk: BX = the index, ES:SI = the environment, DI = the
@@ -119,9 +104,8 @@ void GenerateEnvironString(CompileState& state) {
     SyntaxError(state);
     return;
   }
-  PspAccess access = PspAccessOf(state);
   LoadOperand(state, 0, kIndex);
-  if (access == PspAccess::DataSegment) {
+  if (PspIsDataSegment(state)) {
     AddressToDI(state, kTarget);
     Emit(state, Op("push es"));
     Emit(state, Op("push ax"));
@@ -131,7 +115,7 @@ void GenerateEnvironString(CompileState& state) {
   } else {
     Emit(state, Op("push es"));
     Emit(state, Op("push ax"));
-    EmitPspSegmentToAX(state, access);
+    EmitPspSegment(state, PspFromDos::Exchange);  // BX is loaded later
     Emit(state, Op("mov es,ax"));
     Emit(state, Op("mov si,i16"), kEnvironmentCell);
     Emit(state, Op("es:"));
@@ -149,14 +133,13 @@ void GenerateCommand(CompileState& state) {
     SyntaxError(state);
     return;
   }
-  PspAccess access = PspAccessOf(state);
-  if (access == PspAccess::DataSegment) {
+  if (PspIsDataSegment(state)) {
     AddressToDI(state, kTarget);
     EmitTailCopy(state);
   } else {
     Emit(state, Op("push ds"));
     AddressToDI(state, kTarget);
-    EmitPspSegmentToAX(state, access);
+    EmitPspSegment(state, PspFromDos::Exchange);  // BX is loaded later
     Emit(state, Op("mov ds,ax"));
     EmitTailCopy(state);
     Emit(state, Op("pop ds"));

@@ -13,8 +13,10 @@
 #include "compiler/codegen/emitter.h"
 #include "compiler/codegen/operands.h"
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/statements/dos_strings.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -23,13 +25,11 @@ namespace {
 constexpr uint8_t kDosSetDta = 0x1A;
 constexpr uint8_t kDosFindFirst = 0x4E;
 constexpr uint8_t kDosFindNext = 0x4F;
-constexpr uint8_t kDosGetPsp = 0x62;
 
 constexpr uint16_t kDtaOffset = 0x80;
 constexpr uint16_t kFoundName = 0x9E;
 constexpr uint16_t kFoundSizeLow = 0x9A;
 constexpr uint16_t kFoundSizeHigh = 0x9C;
-constexpr uint16_t kPspParagraphs = 0x10;  // the PSP's 256 bytes before an EXE's code
 
 // T$ = FIND FIRST pattern attributes | T$ = FIND CONTINUE | N = FILELEN name
 constexpr int kTarget = 1;
@@ -56,14 +56,7 @@ void EmitSetDta(Assembler& a, DtaAccess access) {
   if (access != DtaAccess::DataSegment) {
     a(Op("push es"));
     a(Op("push ds"));
-    if (access == DtaAccess::CodeSegment) {
-      a(Op("mov ax,cs"));
-      a(Op("sub ax,i16"), kPspParagraphs);
-    } else {
-      a(Op("mov ah,i8"), kDosGetPsp);
-      a(Op("int 0x21"));
-      a(Op("mov ax,bx"));
-    }
+    EmitPspSegment(a.state());
     a(Op("mov ds,ax"));
     a(Op("push ds"));
     a(Op("pop es"));
@@ -83,10 +76,13 @@ void EmitDtaPrefix(Assembler& a, DtaAccess access) {
   if (access != DtaAccess::DataSegment) a(Op("es:"));
 }
 
-// After the call (SI = the found name, DI = the target, flags from the
-// success test): on failure AL into ERROR and an empty target, else the
-// name copied with its zero byte.
-void EmitCopyFoundName(Assembler& a, DtaAccess access) {
+bool IsAttributeOperand(uint8_t code) {
+  return code == kIntCon || code == kIntVar || code == kLongIntCon || code == kLongIntVar;
+}
+
+}  // namespace
+
+void EmitCopyDosString(Assembler& a, bool throughEs) {
   Label copy = a.NewLabel();
   Label end = a.NewLabel();
   a.Jump(Op("je r8"), copy);
@@ -95,7 +91,7 @@ void EmitCopyFoundName(Assembler& a, DtaAccess access) {
   a(Op("mov [di],al"));
   a.Jump(Op("jmp r8"), end);
   a.Bind(copy);
-  EmitDtaPrefix(a, access);
+  if (throughEs) a(Op("es:"));
   a(Op("mov al,[si]"));
   a(Op("mov [di],al"));
   a(Op("inc si"));
@@ -104,12 +100,6 @@ void EmitCopyFoundName(Assembler& a, DtaAccess access) {
   a.Jump(Op("jne r8"), copy);
   a.Bind(end);
 }
-
-bool IsAttributeOperand(uint8_t code) {
-  return code == kIntCon || code == kIntVar || code == kLongIntCon || code == kLongIntVar;
-}
-
-}  // namespace
 
 // T$ = FIND FIRST pattern attributes: the first name matching the pattern
 // (success: AX = 0 after the call). T$ = FIND CONTINUE: the next one
@@ -149,7 +139,7 @@ void GenerateFind(CompileState& state) {
     a(Op("mov si,i16"), kFoundName);
     a(Op("cmp al,i8"), 0);
   }
-  EmitCopyFoundName(a, access);
+  EmitCopyDosString(a, access != DtaAccess::DataSegment);  // the found name
   EmitDtaEnd(a, access);
 }
 

@@ -344,16 +344,23 @@ CharacterRead EmitReadCharacters(Assembler& a, int number, uint8_t stopByte, Sto
   return labels;
 }
 
+// The count test of a string form: below `limit` bytes read (DI) DX steps
+// to the next character and the next byte is read; at the limit `atLimit`
+// goes on to the form's own ending, which follows.
+void EmitNextOrLimit(Assembler& a, const CharacterRead& read, uint16_t limit, InstructionForm atLimit) {
+  Label full = a.NewLabel();
+  a(Op("cmp di,i16"), limit);
+  a.Jump(atLimit, full);
+  a(Op("inc dx"));
+  a.Jump(Op("jmp r8"), read.read);
+  a.Bind(full);
+}
+
 // INPUT# n S$: up to and including a zero byte; an 81st byte without one
 // sets ERROR = 96 and the string keeps the first 80 characters.
 void EmitPlainStringRead(Assembler& a, int number) {
   CharacterRead read = EmitReadCharacters(a, number, 0, StopByte::Kept);
-  Label full = a.NewLabel();
-  a(Op("cmp di,i16"), kPlainReadLimit);
-  a.Jump(Op("je r8"), full);
-  a(Op("inc dx"));
-  a.Jump(Op("jmp r8"), read.read);
-  a.Bind(full);
+  EmitNextOrLimit(a, read, kPlainReadLimit, Op("je r8"));
   a(Op("mov al,i8"), kFileStringTooLong);
   a.Jump(Op("jmp r8"), read.store);
   a.Bind(read.end);
@@ -363,12 +370,7 @@ void EmitPlainStringRead(Assembler& a, int number) {
 // terminated with ERROR = 0.
 void EmitNoNullStringRead(Assembler& a, int number) {
   CharacterRead read = EmitReadCharacters(a, number, 0, StopByte::Kept);
-  Label full = a.NewLabel();
-  a(Op("cmp di,i16"), kStringLimit);
-  a.Jump(Op("je r8"), full);
-  a(Op("inc dx"));
-  a.Jump(Op("jmp r8"), read.read);
-  a.Bind(full);
+  EmitNextOrLimit(a, read, kStringLimit, Op("je r8"));
   a(Op("inc dx"));
   a(Op("xor ax,ax"));
   a.Jump(Op("jmp r8"), read.store);
@@ -384,16 +386,11 @@ void EmitNoNullStringRead(Assembler& a, int number) {
 // the following bytes run past the string.
 void EmitCrLfStringRead(Assembler& a, int number) {
   CharacterRead read = EmitReadCharacters(a, number, kCarriageReturn, StopByte::Replaced);
-  Label full = a.NewLabel();
   a(Op("cmp al,i8"), kLineFeed);
   a.Jump(Op("je r8"), read.read);
   a(Op("cmp al,i8"), 0);
   a.Jump(Op("je r8"), read.end);
-  a(Op("cmp di,i16"), kStringLimit);
-  a.Jump(Op("jae r8"), full);
-  a(Op("inc dx"));
-  a.Jump(Op("jmp r8"), read.read);
-  a.Bind(full);
+  EmitNextOrLimit(a, read, kStringLimit, Op("jae r8"));
   a(Op("inc dx"));
   a(Op("mov ax,i16"), kFileStringTooLong);
   a.Jump(Op("jmp r8"), read.store);

@@ -25,6 +25,14 @@ bool IsPointStatement(const CompileState& state, int count) {
   return true;
 }
 
+// The BIOS dot service `service` on display page 0 (BH = 0); CX, DX and
+// AL are set.
+void EmitDotService(CompileState& state, uint8_t service) {
+  Emit(state, Op("xor bx,bx"));
+  Emit(state, Op("mov ah,i8"), service);
+  Emit(state, Op("int 0x10"));
+}
+
 }  // namespace
 
 // PSET row column colour
@@ -40,12 +48,11 @@ void GeneratePset(CompileState& state) {
   LoadOperand(state, 0, 4);
   Emit(state, Op("pop dx"));
   Emit(state, Op("pop cx"));
-  Emit(state, Op("xor bx,bx"));
-  Emit(state, Op("mov ah,i8"), kWriteDot);
-  Emit(state, Op("int 0x10"));
+  EmitDotService(state, kWriteDot);
 }
 
-// PRESET row column: the pixel written with colour 0.
+// PRESET row column: the pixel written with colour 0 (AX = 0C00h sets the
+// service and the colour in one instruction).
 void GeneratePreset(CompileState& state) {
   if (!IsPointStatement(state, 3)) {
     SyntaxError(state);
@@ -75,9 +82,7 @@ void GeneratePoint(CompileState& state) {
   LoadOperand(state, 0, 5);
   Emit(state, Op("xchg cx,ax"));
   Emit(state, Op("pop dx"));
-  Emit(state, Op("xor bx,bx"));
-  Emit(state, Op("mov ah,i8"), kReadDot);
-  Emit(state, Op("int 0x10"));
+  EmitDotService(state, kReadDot);
   Emit(state, Op("mov ah,i8"), 0);
   if (target == kIntVar) {
     StoreOperand(state, 0, 1);

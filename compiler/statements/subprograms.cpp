@@ -377,11 +377,15 @@ void AddExternalCall(CompileState& state, const std::string& name) {
   state.subprograms.ExternalCalls.push_back({name, static_cast<uint16_t>(state.code.CodeCounter - 4)});
 }
 
-void EmitPspSegment(CompileState& state) {
+void EmitPspSegment(CompileState& state, PspFromDos fromDos) {
   if (state.options.SubProgram) {
     Emit(state, Op("mov ah,i8"), kDosGetPsp);
     Emit(state, Op("int 0x21"));
-    Emit(state, Op("mov ax,bx"));
+    if (fromDos == PspFromDos::Exchange) {
+      Emit(state, Op("xchg bx,ax"));
+    } else {
+      Emit(state, Op("mov ax,bx"));
+    }
     return;
   }
   Emit(state, Op("mov ax,cs"));

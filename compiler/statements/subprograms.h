@@ -43,7 +43,10 @@ void AddExternalCall(CompileState& state, const std::string& name);
 // code segment lies elsewhere in the linked program, so there DOS is asked
 // (INT 21h function 62h), which changes BX too. Every statement that reaches
 // the PSP (the DTA, the environment, the command tail) takes it from here.
-void EmitPspSegment(CompileState& state);
+// DOS's answer in BX reaches AX by `mov ax,bx`, which keeps it in BX, or
+// by the one byte shorter `xchg bx,ax` where BX is free.
+enum class PspFromDos { Move, Exchange };
+void EmitPspSegment(CompileState& state, PspFromDos fromDos = PspFromDos::Move);
 
 // CALL "program" "tail", CALL SUB "name" arguments..., RUN "program",
 // SUB "name" parameters..., ENDSUB variables...

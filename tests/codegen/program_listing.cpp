@@ -67,4 +67,23 @@ TestCompile CompileLines(std::string_view source, const CompileOptions& options)
   return CompileForTest(source, run);
 }
 
+SequenceListing ListSequence(std::string_view source, const CompileOptions& options, std::string_view expected) {
+  TestCompile compiled = CompileLines(std::string(source) + "\n", options);
+  SequenceListing read;
+  read.errors = compiled.state->ErrorCount;
+  read.listing = ListingAfterPrologue(*compiled.state);
+  read.expected = WithAddresses(*compiled.state, expected);
+  return read;
+}
+
+RejectedLine CompileRejected(std::string_view source, const CompileOptions& options) {
+  TestCompile compiled = CompileLines(std::string(source) + "\n", options);
+  RejectedLine read;
+  for (const std::string& message : compiled.Messages()) {
+    if (message.find("** E013 ** Syntax Error") != std::string::npos) read.syntaxError = true;
+  }
+  read.noCode = CodeAfterPrologue(*compiled.state).empty();
+  return read;
+}
+
 }  // namespace tavoc::testing

@@ -24,4 +24,24 @@ std::string WithAddresses(const CompileState& state, std::string_view expected);
 // Compiles `source` without the end phase (no exit sequence).
 TestCompile CompileLines(std::string_view source, const CompileOptions& options = TestOptions());
 
+// One case of a table of generated sequences: `source` (a line end added)
+// compiled without the end phase, its errors, its listing after the
+// prologue ("<no objdump>" without objdump) and `expected` with its
+// {NAME} addresses filled in, to compare with the listing.
+struct SequenceListing {
+  uint16_t errors = 0;
+  std::string listing;
+  std::string expected;
+};
+SequenceListing ListSequence(std::string_view source, const CompileOptions& options, std::string_view expected);
+
+// One case of a table of rejected forms: whether `source` (a line end
+// added), compiled without the end phase, gave "** E013 ** Syntax Error"
+// and emitted no code.
+struct RejectedLine {
+  bool syntaxError = false;
+  bool noCode = false;
+};
+RejectedLine CompileRejected(std::string_view source, const CompileOptions& options);
+
 }  // namespace tavoc::testing

@@ -7,13 +7,9 @@
 #include "compiler/runtime/runtime.h"
 #include "emulator/dos_machine.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/machine_run.h"
 
 namespace tavoc::testing {
-
-namespace {
-// Far more than any test program needs; an endless loop stops here.
-constexpr uint64_t kInstructionBound = 50'000'000;
-}  // namespace
 
 std::vector<std::string> ProgramRun::Words() const {
   std::vector<std::string> words;
@@ -39,15 +35,10 @@ ProgramRun CompileAndRun(std::string_view source, const CompileOptions& options,
   std::vector<uint8_t> image =
       build == Build::Exe ? BuildExeImage(*compiled.state) : compiled.state->code.ComImage;
   emulator::DosMachine machine;
-  std::string error;
-  if (!machine.LoadImage(image, build == Build::Exe ? "TEST.EXE" : "TEST.COM", "", &error)) {
-    run.stop = "not loaded: " + error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(kInstructionBound);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.exitCode = result.exitCode;
-  run.stop = run.exited ? "" : std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  ImageRun ran = RunImageIn(machine, image, build == Build::Exe ? "TEST.EXE" : "TEST.COM");
+  run.exited = ran.exited;
+  run.exitCode = ran.exitCode;
+  run.stop = run.exited ? "" : ran.stop;
   run.output = machine.Transcript();
   return run;
 }

@@ -3,9 +3,7 @@
 // and programs compiled with X showing the same screens as without.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "emulator/debugger.h"
 #include "tests/debugger/debug_run.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
 
 namespace tavoc {
 namespace {
@@ -307,17 +306,10 @@ TEST(DebugInfo, ArrayBoundsFromTheSource) {
 // With X, and with the debugger tracing every line, each program of the
 // golden folder shows the same screen (and printer text) as without.
 TEST(DebugCode, ProgramsShowTheSameScreenWithX) {
-  std::vector<fs::path> programs;
-  for (const auto& entry : fs::directory_iterator(TAVO_PROGRAMS_DIR)) {
-    if (entry.path().extension() == ".tav") programs.push_back(entry.path());
-  }
-  std::sort(programs.begin(), programs.end());
+  std::vector<fs::path> programs = testing::SourcesIn({TAVO_PROGRAMS_DIR});
   ASSERT_FALSE(programs.empty());
   for (const fs::path& path : programs) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string source = text.str();
+    std::string source = testing::ReadFileText(path);
     for (uint16_t kind : {kOutputCom, kOutputExe}) {
       std::string name = path.filename().string() + (kind == kOutputCom ? " (COM)" : " (EXE)");
       CompileOptions options = Options(kind, source.find("REM OPTIONS:") != std::string::npos);

@@ -11,11 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "host/process.h"
+#include "tests/support/dosbox_harness.h"
+#include "tests/support/golden_folder.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ const char* const kProgram =
 
 const char* const kScreen = "     1\n     2\nDONE\n";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tavoc::testing::ReadFileText;
 
 struct ProcessRun {
   int exitCode = -1;
@@ -83,8 +80,8 @@ class TavorunDebug : public ::testing::Test {
     ProcessRun run;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid) run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(directory_ / ".stdout");
-    run.err = ReadAll(directory_ / ".stderr");
+    run.out = ReadFileText(directory_ / ".stdout");
+    run.err = ReadFileText(directory_ / ".stderr");
     return run;
   }
 
@@ -118,7 +115,7 @@ TEST_F(TavorunDebug, TraceToStandardErrorOrAFile) {
     ProcessRun toFile = Tavorun({"--trace-file", "trace.txt", program});
     EXPECT_EQ(toFile.exitCode, 0) << kind;
     EXPECT_EQ(toFile.err, "") << kind;
-    EXPECT_EQ(ReadAll(directory_ / "trace.txt"), trace) << kind;
+    EXPECT_EQ(ReadFileText(directory_ / "trace.txt"), trace) << kind;
     EXPECT_EQ(toFile.out, kScreen) << kind;
   }
 }
@@ -129,7 +126,7 @@ TEST_F(TavorunDebug, TraceIsBoundedByTheInstructionBound) {
   Compile({"X"});
   ProcessRun run = Tavorun({"--max-instructions", "100", "--trace-file", "trace.txt", "prog.com"});
   EXPECT_EQ(run.exitCode, 244);
-  std::string trace = ReadAll(directory_ / "trace.txt");
+  std::string trace = ReadFileText(directory_ / "trace.txt");
   EXPECT_EQ(trace.substr(0, 25), "00001 L1:\n00002 GOTO L1:\n");
   EXPECT_LT(trace.size(), 100u * 16);
 }
@@ -220,8 +217,8 @@ TEST_F(TavorunDebug, OptionErrors) {
 // there the same screen as in tavorun without the debugger.
 TEST_F(TavorunDebug, ProgramWithXRunsInDosbox) {
   std::string harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
-  if (!fs::exists(harness + "/dosbox-run.sh")) GTEST_SKIP() << "no DOSBox harness at " << harness;
-  if (host::FindInPath("dosbox").empty()) GTEST_SKIP() << "dosbox is not installed";
+  std::string missing = tavoc::testing::DosboxMissing(harness);
+  if (!missing.empty()) GTEST_SKIP() << missing;
   for (const char* kind : {"B/COM", "B/EXE"}) {
     Compile({"X", kind});
     std::string program = std::string(kind) == "B/COM" ? "PROG.COM" : "PROG.EXE";
@@ -229,16 +226,12 @@ TEST_F(TavorunDebug, ProgramWithXRunsInDosbox) {
     fs::create_directories(work);
     fs::copy_file(directory_ / (std::string(kind) == "B/COM" ? "prog.com" : "prog.exe"), work / program,
                   fs::copy_options::overwrite_existing);
-    host::ChildResult dosbox =
-        host::RunChild(harness + "/dosbox-run.sh", {"-n", "-O", (directory_ / "out").string(), work.string(), program});
+    tavoc::testing::DosboxRun dosbox = tavoc::testing::RunInDosbox(harness, directory_ / "out", work, program);
     ASSERT_TRUE(dosbox.started);
-    std::string rc = ReadAll(directory_ / "out" / "RC.TXT");
+    std::string rc = dosbox.rc;
     ASSERT_FALSE(rc.empty() || rc[0] == 'E') << "DOSBox harness failed: " << rc;
     EXPECT_EQ(std::stoi(rc), 0) << kind;
-    std::string screen;
-    for (char c : ReadAll(directory_ / "out" / "SCREEN.TXT"))
-      if (c != '\r') screen.push_back(c);
-    while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+    std::string screen = dosbox.screen;
 
     ProcessRun ours = Tavorun({program == "PROG.COM" ? "prog.com" : "prog.exe"});
     EXPECT_EQ(ours.exitCode, 0) << kind;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/docs/doc_examples.h"
+#include "tests/support/golden_folder.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc {
@@ -28,12 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DocExample;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::ReadFileText;
 
 struct Outcome {
   bool passed = false;
@@ -84,7 +80,7 @@ Outcome RunExample(const DocExample& example) {
   testing::CommandRun ran = testing::RunCommand(directory, TAVORUN_PROGRAM, "tavorun", runArguments);
   // The printer gets CR LF line ends; a printer block is written with plain ones.
   std::string printed;
-  for (char c : ReadFile(directory / "PRINTER.TXT")) {
+  for (char c : ReadFileText(directory / "PRINTER.TXT")) {
     if (c != '\r') printed += c;
   }
   fs::remove_all(directory);

@@ -13,10 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_folder.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc::testing {
@@ -26,10 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr rlim_t kFileSizeLimit = 1000;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // tavorun with its output in out.txt (short, below the limit).
 int RunWithFileSizeLimit(const fs::path& directory, const std::vector<std::string>& arguments) {
@@ -74,8 +70,8 @@ TEST(FullDisk, BsaveReportsTheShortWriteAndClosesItsHandle) {
   CommandRun compiled = RunCommand(directory, TAVOC_PROGRAM, "tavoc", {"PROG.TAV", "C"});
   ASSERT_EQ(compiled.output, "Created:  PROG.COM\n");
   EXPECT_EQ(RunWithFileSizeLimit(directory, {"--root", directory.string(), "PROG.COM"}), 0)
-      << ReadAll(directory / "out.txt");
-  EXPECT_EQ(ReadAll(directory / "out.txt"), "   255\n     0\n");
+      << ReadFileText(directory / "out.txt");
+  EXPECT_EQ(ReadFileText(directory / "out.txt"), "   255\n     0\n");
   EXPECT_EQ(fs::file_size(directory / "BIG.BIN"), kFileSizeLimit);
   EXPECT_EQ(fs::file_size(directory / "SMALL.BIN"), 10u);
   fs::remove_all(directory);

@@ -7,32 +7,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/process.h"
 #include "tests/input_files/program_folder.h"
+#include "tests/support/dosbox_harness.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// SCREEN.TXT: CR LF rows, each right-trimmed; the trailing empty rows dropped.
-std::string ScreenFromFile(const std::string& text) {
-  std::string screen;
-  for (char c : text)
-    if (c != '\r') screen.push_back(c);
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  return screen + "\n";
-}
 
 std::vector<FolderProgram> DosboxPrograms() {
   std::vector<FolderProgram> marked;
@@ -45,8 +31,8 @@ class DosboxInputFiles : public ::testing::TestWithParam<FolderProgram> {
  protected:
   void SetUp() override {
     harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
-    if (!fs::exists(harness + "/dosbox-run.sh")) GTEST_SKIP() << "no DOSBox harness at " << harness;
-    if (host::FindInPath("dosbox").empty()) GTEST_SKIP() << "dosbox is not installed";
+    std::string missing = DosboxMissing(harness);
+    if (!missing.empty()) GTEST_SKIP() << missing;
     if (host::FindInPath("python3").empty()) GTEST_SKIP() << "python3 is not installed";
     char pattern[] = "/tmp/tavo_input_dosbox_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -71,35 +57,30 @@ void RunBuild(const std::string& harness, const fs::path& base, const FolderProg
   std::string screen;
   for (size_t i = 0; i < program.sources.size(); ++i) {
     std::string source = ProgramSourceName(i);
-    std::string image = fs::path(source).replace_extension("." + kind).string();
+    std::string image = ImageNameOf(source, exe);
     ours.push_back(source);
     ours.push_back(image);
     std::ofstream(drive / source, std::ios::binary) << program.sources[i];
-    std::vector<std::string> arguments{source, "C"};
-    arguments.insert(arguments.end(), program.options.begin(), program.options.end());
-    if (exe) arguments.push_back("B/EXE");
-    CommandRun compiled = RunCommand(drive, TAVOC_PROGRAM, "tavoc", arguments);
+    CommandRun compiled = RunTavoc(drive, TAVOC_PROGRAM, source, program.options, exe);
     ASSERT_EQ(compiled.output, "Created:  " + image + "\n");
 
     fs::path out = base / ("out" + kind + std::to_string(i));
-    std::vector<std::string> harnessArguments = {"-n", "-O", out.string()};
+    std::vector<std::string> harnessOptions;
     if (!program.keys[i].empty()) {
       std::string keysFile = (base / "keys.bin").string();
       host::ChildResult made =
           host::RunChild(host::FindInPath("python3"), {harness + "/mkkeys.py", program.keys[i], keysFile});
       ASSERT_TRUE(made.started && made.exitCode == 0);
-      harnessArguments.push_back("-k");
-      harnessArguments.push_back(keysFile);
+      harnessOptions.push_back("-k");
+      harnessOptions.push_back(keysFile);
     }
-    harnessArguments.push_back(drive.string());
-    harnessArguments.push_back(image);
-    host::ChildResult dosbox = host::RunChild(harness + "/dosbox-run.sh", harnessArguments);
+    DosboxRun dosbox = RunInDosbox(harness, out, drive, image, harnessOptions);
     ASSERT_TRUE(dosbox.started);
-    std::string rc = ReadAll(out / "RC.TXT");
+    std::string rc = dosbox.rc;
     ASSERT_FALSE(rc.empty() || rc[0] == 'E') << "DOSBox harness failed (" << dosbox.exitCode << "):\n"
-                                             << rc << ReadAll(out / "dosbox.log");
+                                             << rc << dosbox.log;
     EXPECT_EQ(std::stoi(rc), 0) << image;
-    screen += ScreenFromFile(ReadAll(out / "SCREEN.TXT"));
+    screen += dosbox.screen + "\n";
     if (program.sources.size() > 1) screen += "----\n";
   }
   EXPECT_EQ(screen, program.expect) << kind;

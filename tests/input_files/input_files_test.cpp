@@ -39,14 +39,11 @@ FolderRun RunFolderProgram(const FolderProgram& program, bool exe) {
   std::vector<std::string> ours;
   for (size_t i = 0; i < program.sources.size(); ++i) {
     std::string source = ProgramSourceName(i);
-    std::string image = fs::path(source).replace_extension(exe ? ".EXE" : ".COM").string();
+    std::string image = ImageNameOf(source, exe);
     ours.push_back(source);
     ours.push_back(image);
     std::ofstream(directory / source, std::ios::binary) << program.sources[i];
-    std::vector<std::string> arguments{source, "C"};
-    arguments.insert(arguments.end(), program.options.begin(), program.options.end());
-    if (exe) arguments.push_back("B/EXE");
-    CommandRun compiled = RunCommand(directory, TAVOC_PROGRAM, "tavoc", arguments);
+    CommandRun compiled = RunTavoc(directory, TAVOC_PROGRAM, source, program.options, exe);
     if (compiled.exitCode != 0 || compiled.output != "Created:  " + image + "\n") {
       run.failure = source + " did not compile:\n" + compiled.output;
       break;

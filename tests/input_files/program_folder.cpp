@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/golden_folder.h"
+
 namespace tavoc::testing {
 
 namespace fs = std::filesystem;
@@ -15,13 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNextProgram = "REM ---- next program ----";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 bool HexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -168,7 +163,7 @@ DriveFiles DriveFilesOf(const fs::path& directory, const std::vector<std::string
     std::string name = fs::relative(entry.path(), directory).string();
     if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
     DriveFile file;
-    file.contents = ReadText(entry.path());
+    file.contents = ReadFileText(entry.path());
     struct stat info;
     file.readOnly = stat(entry.path().c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
     files[name] = file;
@@ -199,17 +194,12 @@ std::string CompareDriveFiles(const DriveFiles& expected, const DriveFiles& actu
 
 std::vector<FolderProgram> ReadFolder(const fs::path& folder) {
   std::vector<FolderProgram> programs;
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".tav") paths.push_back(entry.path());
-  }
-  std::sort(paths.begin(), paths.end());
-  for (const fs::path& path : paths) {
+  for (const fs::path& path : SourcesIn({folder})) {
     FolderProgram program;
     program.path = path;
     program.name = path.stem().string();
     std::string source;
-    for (const std::string& line : Lines(ReadText(path))) {
+    for (const std::string& line : Lines(ReadFileText(path))) {
       if (line == kNextProgram) {
         program.sources.push_back(source);
         source.clear();
@@ -228,14 +218,14 @@ std::vector<FolderProgram> ReadFolder(const fs::path& folder) {
     }
     program.sources.push_back(source);
     fs::path keys = fs::path(path).replace_extension(".keys");
-    if (fs::exists(keys)) program.keys = Lines(ReadText(keys));
+    if (fs::exists(keys)) program.keys = Lines(ReadFileText(keys));
     program.keys.resize(program.sources.size());
-    program.expect = ReadText(fs::path(path).replace_extension(".expect"));
+    program.expect = ReadFileText(fs::path(path).replace_extension(".expect"));
     std::string error;
     fs::path setup = fs::path(path).replace_extension(".setup");
-    if (fs::exists(setup)) program.setup = ParseDriveFiles(ReadText(setup), &error);
+    if (fs::exists(setup)) program.setup = ParseDriveFiles(ReadFileText(setup), &error);
     fs::path files = fs::path(path).replace_extension(".files");
-    program.files = fs::exists(files) ? ParseDriveFiles(ReadText(files), &error) : program.setup;
+    program.files = fs::exists(files) ? ParseDriveFiles(ReadFileText(files), &error) : program.setup;
     program.error = error;
     programs.push_back(program);
   }

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_folder.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc::testing {
@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct SerialCase {
   const char* name;
@@ -63,7 +59,7 @@ TEST_P(SerialFiles, ReceiveFromAndSendToThePortFiles) {
                                "--com1", (directory / "out.bin").string(), "PROG.COM"});
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
   EXPECT_EQ(ran.output, test.screen);
-  EXPECT_EQ(ReadAll(directory / "out.bin"), test.output);
+  EXPECT_EQ(ReadFileText(directory / "out.bin"), test.output);
   fs::remove_all(directory);
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,29 +18,19 @@
 #include "tests/linker/link_in_memory.h"
 #include "tests/linker/subprogram_sources.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/dosbox_harness.h"
+#include "tests/support/golden_folder.h"
 
 namespace tavoc {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFileText;
+
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
-}
-
-// SCREEN.TXT: CR LF rows, each right-trimmed; drop the trailing empty rows.
-std::string ScreenFromFile(const std::string& text) {
-  std::string screen;
-  for (char c : text) {
-    if (c != '\r') screen.push_back(c);
-  }
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  return screen;
 }
 
 struct DosFile {
@@ -75,7 +64,7 @@ Case Linked(const std::string& name, const std::vector<std::string>& sources, Co
   return result;
 }
 
-std::string SourceOf(const fs::path& path) { return ReadAll(path); }
+std::string SourceOf(const fs::path& path) { return ReadFileText(path); }
 
 const char* kDoubleAsm =
     "segment NASMCODE public class=CODE align=16\n"
@@ -101,7 +90,7 @@ Case NasmCase() {
   std::ofstream(dir / "double.asm") << kDoubleAsm;
   host::ChildResult made = host::RunChild(host::FindInPath("nasm"), {"-f", "obj", "-o", (dir / "double.obj").string(),
                                                                      (dir / "double.asm").string()});
-  std::string bytes = ReadAll(dir / "double.obj");
+  std::string bytes = ReadFileText(dir / "double.obj");
   fs::remove_all(dir);
   if (!made.started || made.exitCode != 0) {
     result.failure = "nasm failed";
@@ -124,20 +113,16 @@ Case ChildCase() {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   std::vector<fs::path> sources;
-  for (const char* folder : {TAVO_PROGRAMS_DIR, TAVO_EXAMPLES_DIR}) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      // DOSBox has no printer output (DOS function 05h ends it): programs
-      // with printer text are checked in DosMachine only.
-      // Programs that wait for keys (the interactive examples) are compared
-      // with key scripts by their own tests.
-      fs::path printer = fs::path(entry.path()).replace_extension(".printer");
-      if (entry.path().extension() != ".tav" || fs::exists(printer)) continue;
-      std::string text = SourceOf(entry.path());
-      if (text.find("INPUT") != std::string::npos || text.find("INKEY$") != std::string::npos) continue;
-      sources.push_back(entry.path());
-    }
+  for (const fs::path& path : testing::SourcesIn({TAVO_PROGRAMS_DIR, TAVO_EXAMPLES_DIR})) {
+    // DOSBox has no printer output (DOS function 05h ends it): programs
+    // with printer text are checked in DosMachine only.
+    // Programs that wait for keys (the interactive examples) are compared
+    // with key scripts by their own tests.
+    if (fs::exists(fs::path(path).replace_extension(".printer"))) continue;
+    std::string text = SourceOf(path);
+    if (text.find("INPUT") != std::string::npos || text.find("INKEY$") != std::string::npos) continue;
+    sources.push_back(path);
   }
-  std::sort(sources.begin(), sources.end());
   for (const fs::path& path : sources) {
     std::string name = path.stem().string();
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -160,8 +145,8 @@ void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 TEST_P(DosboxLinked, SameExitCodeAndScreen) {
   const Case& test = GetParam();
   std::string harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
-  if (!fs::exists(harness + "/dosbox-run.sh")) GTEST_SKIP() << "no DOSBox harness at " << harness;
-  if (host::FindInPath("dosbox").empty()) GTEST_SKIP() << "dosbox is not installed";
+  std::string missing = testing::DosboxMissing(harness);
+  if (!missing.empty()) GTEST_SKIP() << missing;
   if (test.failure == "nasm is not installed") GTEST_SKIP() << test.failure;
   ASSERT_TRUE(test.failure.empty()) << test.failure;
 
@@ -182,14 +167,13 @@ TEST_P(DosboxLinked, SameExitCodeAndScreen) {
   emulator::RunResult result = machine.Run(50'000'000);
   ASSERT_EQ(result.reason, emulator::StopReason::Exited) << result.message;
 
-  host::ChildResult dosbox = host::RunChild(
-      harness + "/dosbox-run.sh", {"-n", "-O", (base / "out").string(), (base / "dosbox").string(), "PROG.EXE"});
+  testing::DosboxRun dosbox = testing::RunInDosbox(harness, base / "out", base / "dosbox", "PROG.EXE");
   ASSERT_TRUE(dosbox.started);
-  std::string rc = ReadAll(base / "out" / "RC.TXT");
+  std::string rc = dosbox.rc;
   ASSERT_FALSE(rc.empty() || rc[0] == 'E') << "DOSBox harness failed (" << dosbox.exitCode << "):\n"
-                                           << rc << ReadAll(base / "out" / "dosbox.log");
+                                           << rc << dosbox.log;
   EXPECT_EQ(result.exitCode, std::stoi(rc));
-  EXPECT_EQ(machine.ScreenText(), ScreenFromFile(ReadAll(base / "out" / "SCREEN.TXT")));
+  EXPECT_EQ(machine.ScreenText(), dosbox.screen);
   fs::remove_all(base);
 }
 

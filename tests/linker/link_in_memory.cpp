@@ -1,30 +1,17 @@
 #include "tests/linker/link_in_memory.h"
 
-#include <sstream>
-
 #include "compiler/frontend/compile_state.h"
-#include "compiler/output/image_writers.h"
 #include "compiler/output/object_module.h"
 #include "linker/link.h"
 #include "linker/link_error.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
 
 namespace tavoc::testing {
 
 CompileOptions OptionsOfSource(const std::string& source) {
-  CompileOptions options = TestOptions();
-  std::istringstream lines(source);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("with the E option") != std::string::npos) options.ExtendedMath = 1;
-    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
-    std::istringstream words(line.substr(12));
-    std::string word;
-    while (words >> word) {
-      if (word == "E") options.ExtendedMath = 1;
-      if (word == "DEC") options.DecimalMath = 1;
-    }
-  }
+  CompileOptions options = OptionsOfRemarks(source);
+  if (source.find("with the E option") != std::string::npos) options.ExtendedMath = 1;
   return options;
 }
 
@@ -44,9 +31,8 @@ ObjectBuild CompileToObject(std::string_view source, CompileOptions options, con
 
 std::vector<uint8_t> CompileToExe(std::string_view source, CompileOptions options) {
   options.OutputKind = kOutputExe;
-  TestCompile compiled = CompileForTest(source, options);
-  if (compiled.terminated || compiled.state->ErrorCount != 0) return {};
-  return BuildExeImage(*compiled.state);
+  std::string messages;
+  return CompileImage(std::string(source), options, &messages);
 }
 
 LinkResult LinkModules(const std::vector<std::vector<uint8_t>>& modules,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,18 +16,15 @@
 #include "tests/linker/link_in_memory.h"
 #include "tests/linker/subprogram_sources.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
+#include "tests/support/machine_run.h"
 
 namespace tavoc {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::ReadFileText;
 
 struct MachineRun {
   bool exited = false;
@@ -40,14 +36,9 @@ MachineRun RunImage(const std::vector<uint8_t>& image, const std::string& root =
   MachineRun run;
   emulator::DosMachine machine;
   if (!root.empty()) machine.SetRoot(root);
-  std::string error;
-  if (!machine.LoadImage(image, "PROG.EXE", "", &error)) {
-    run.stop = error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(50'000'000);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.stop = std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  testing::ImageRun ran = testing::RunImageIn(machine, image, "PROG.EXE");
+  run.exited = ran.exited;
+  run.stop = ran.stop;
   run.screen = machine.ScreenText();
   run.printer = machine.PrinterOutput();
   run.error = machine.DataWord(0x016A);
@@ -66,23 +57,12 @@ std::vector<uint32_t> Relocations(const std::vector<uint8_t>& exe) {
   return entries;
 }
 
-std::vector<fs::path> ProgramSources() {
-  std::vector<fs::path> found;
-  for (const char* folder : {TAVO_PROGRAMS_DIR, TAVO_EXAMPLES_DIR}) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.path().extension() == ".tav") found.push_back(entry.path());
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(LinkedPrograms, EveryProgramLinksIntoItsExeImageAndShowsItsScreen) {
-  std::vector<fs::path> sources = ProgramSources();
+  std::vector<fs::path> sources = testing::SourcesIn({TAVO_PROGRAMS_DIR, TAVO_EXAMPLES_DIR});
   ASSERT_FALSE(sources.empty());
   for (const fs::path& path : sources) {
     std::string name = path.filename().string();
-    std::string source = ReadText(path);
+    std::string source = ReadFileText(path);
     CompileOptions options = testing::OptionsOfSource(source);
     std::vector<uint8_t> exe = testing::CompileToExe(source, options);
     ASSERT_FALSE(exe.empty()) << name;

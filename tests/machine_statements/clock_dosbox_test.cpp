@@ -9,15 +9,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/frontend/compile_state.h"
 #include "emulator/dos_machine.h"
-#include "host/process.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/dosbox_harness.h"
 
 namespace tavoc {
 namespace {
@@ -44,20 +43,6 @@ TIME$ = "12:60:00"
 PRINT ERROR
 )";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// SCREEN.TXT: CR LF rows, each right-trimmed; the trailing empty rows dropped.
-std::string ScreenFromFile(const std::string& text) {
-  std::string screen;
-  for (char c : text)
-    if (c != '\r') screen.push_back(c);
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  return screen;
-}
-
 std::vector<std::string> Rows(const std::string& screen) {
   std::vector<std::string> rows;
   std::istringstream lines(screen);
@@ -71,8 +56,8 @@ long SecondsOfDay(const std::tm& time) { return time.tm_hour * 3600L + time.tm_m
 
 TEST(ClockDosbox, DateAndTimeReadAndSetAsDosboxShowsThem) {
   std::string harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
-  if (!fs::exists(harness + "/dosbox-run.sh")) GTEST_SKIP() << "no DOSBox harness at " << harness;
-  if (host::FindInPath("dosbox").empty()) GTEST_SKIP() << "dosbox is not installed";
+  std::string missing = testing::DosboxMissing(harness);
+  if (!missing.empty()) GTEST_SKIP() << missing;
 
   auto compiled = testing::CompileForTest(kProgram);
   ASSERT_FALSE(compiled.terminated);
@@ -88,12 +73,11 @@ TEST(ClockDosbox, DateAndTimeReadAndSetAsDosboxShowsThem) {
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
   std::time_t before = std::time(nullptr);
-  host::ChildResult dosbox = host::RunChild(
-      harness + "/dosbox-run.sh", {"-n", "-O", (base / "out").string(), (base / "work").string(), "CLOCK.COM"});
+  testing::DosboxRun dosbox = testing::RunInDosbox(harness, base / "out", base / "work", "CLOCK.COM");
   std::time_t after = std::time(nullptr);
   ASSERT_TRUE(dosbox.started);
-  std::string rc = ReadAll(base / "out" / "RC.TXT");
-  std::string theirs = ScreenFromFile(ReadAll(base / "out" / "SCREEN.TXT"));
+  std::string rc = dosbox.rc;
+  std::string theirs = dosbox.screen;
   fs::remove_all(base);
   ASSERT_FALSE(rc.empty() || rc[0] == 'E') << "DOSBox harness failed (" << dosbox.exitCode << ")";
   EXPECT_EQ(std::stoi(rc), 0);

@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_folder.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc {
@@ -28,26 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The words after `remark` on the source's lines that begin with it.
-std::vector<std::string> RemarkWords(const std::string& source, const std::string& remark) {
-  std::vector<std::string> words;
-  std::istringstream lines(source);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind(remark, 0) != 0) continue;
-    std::istringstream rest(line.substr(remark.size()));
-    std::string word;
-    while (rest >> word) words.push_back(word);
-  }
-  return words;
-}
+using testing::ReadFileText;
+using testing::RemarkWords;
 
 struct ProgramRun {
   std::string screen, sound;
@@ -67,11 +49,9 @@ class MachinePrograms : public ::testing::Test {
   void CompileAndRun(const std::string& source, bool asExe, ProgramRun* run) {
     fs::remove(directory_ / "SOUND.LOG");
     std::ofstream(directory_ / "PROG.TAV", std::ios::binary) << source;
-    std::vector<std::string> arguments{"PROG.TAV", "C"};
-    for (const std::string& option : RemarkWords(source, "REM OPTIONS:")) arguments.push_back(option);
-    if (asExe) arguments.push_back("B/EXE");
-    testing::CommandRun compiled = testing::RunCommand(directory_, TAVOC_PROGRAM, "tavoc", arguments);
-    std::string program = asExe ? "PROG.EXE" : "PROG.COM";
+    testing::CommandRun compiled =
+        testing::RunTavoc(directory_, TAVOC_PROGRAM, "PROG.TAV", RemarkWords(source, "REM OPTIONS:"), asExe);
+    std::string program = testing::ImageNameOf("PROG.TAV", asExe);
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     ASSERT_EQ(compiled.output, "Created:  " + program + "\n");
     std::vector<std::string> options = RemarkWords(source, "REM TAVORUN:");
@@ -79,20 +59,11 @@ class MachinePrograms : public ::testing::Test {
     testing::CommandRun ran = testing::RunCommand(directory_, TAVORUN_PROGRAM, "tavorun", options);
     run->exitCode = ran.exitCode;
     run->screen = ran.output;
-    run->sound = ReadFile(directory_ / "SOUND.LOG");
+    run->sound = ReadFileText(directory_ / "SOUND.LOG");
   }
 
   fs::path directory_;
 };
-
-std::vector<fs::path> Programs() {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(MACHINE_PROGRAMS_DIR)) {
-    if (entry.path().extension() == ".tav") found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
 
 // The tone lines of a log without their times.
 std::vector<std::string> TonesOf(const std::string& log) {
@@ -105,11 +76,11 @@ std::vector<std::string> TonesOf(const std::string& log) {
 
 TEST_F(MachinePrograms, ComAndExeShowTheExpectedScreenAndTones) {
   bool update = std::getenv("TAVO_UPDATE_EXPECTATIONS") != nullptr;
-  std::vector<fs::path> programs = Programs();
+  std::vector<fs::path> programs = testing::SourcesIn({MACHINE_PROGRAMS_DIR});
   ASSERT_FALSE(programs.empty());
   for (const fs::path& path : programs) {
     std::string name = path.filename().string();
-    std::string source = ReadFile(path);
+    std::string source = ReadFileText(path);
     fs::path expectPath = fs::path(path).replace_extension(".expect");
     fs::path soundPath = fs::path(path).replace_extension(".sound");
 
@@ -121,8 +92,8 @@ TEST_F(MachinePrograms, ComAndExeShowTheExpectedScreenAndTones) {
       if (!com.sound.empty()) std::ofstream(soundPath, std::ios::binary) << com.sound;
     }
     EXPECT_EQ(com.exitCode, 0) << name;
-    EXPECT_EQ(com.screen, ReadFile(expectPath)) << name << " (COM)";
-    std::string sound = fs::exists(soundPath) ? ReadFile(soundPath) : std::string();
+    EXPECT_EQ(com.screen, ReadFileText(expectPath)) << name << " (COM)";
+    std::string sound = fs::exists(soundPath) ? ReadFileText(soundPath) : std::string();
     EXPECT_EQ(com.sound, sound) << name << " (COM)";
 
     CompileAndRun(source, true, &exe);

@@ -18,6 +18,7 @@
 #include "compiler/output/debug_file.h"
 #include "compiler/output/symbol_file.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc {
@@ -27,12 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDate = "Mon Dec 21 10:55:22 2026";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::ReadFileText;
 
 CompileOptions OptionsOf(const std::string& source) {
   CompileOptions options = testing::TestOptions();
@@ -63,25 +59,16 @@ std::string ListingOf(const std::string& source, CompileOptions options) {
   return SymbolListingText(*compiled.state);
 }
 
-std::vector<fs::path> Listings() {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(TAVO_LISTINGS_DIR)) {
-    if (entry.path().extension() == ".tav") found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(SymbolFile, GoldenListings) {
   bool update = std::getenv("TAVO_UPDATE_EXPECTATIONS") != nullptr;
-  std::vector<fs::path> listings = Listings();
+  std::vector<fs::path> listings = testing::SourcesIn({TAVO_LISTINGS_DIR});
   ASSERT_FALSE(listings.empty());
   for (const fs::path& path : listings) {
-    std::string source = ReadFile(path);
+    std::string source = ReadFileText(path);
     std::string listing = ListingOf(source, OptionsOf(source));
     fs::path expected = fs::path(path).replace_extension(".sym");
     if (update) std::ofstream(expected, std::ios::binary) << listing;
-    EXPECT_EQ(listing, ReadFile(expected)) << path.filename();
+    EXPECT_EQ(listing, ReadFileText(expected)) << path.filename();
   }
 }
 
@@ -127,7 +114,7 @@ TEST(SymbolFile, TavocWritesTheListing) {
   testing::CommandRun run = testing::RunCommand(directory, TAVOC_PROGRAM, "tavoc", {"prog", "C", "S"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "Created:  prog.com\nCreated:  prog.sym\n");
-  std::string text = ReadFile(directory / "prog.sym");
+  std::string text = ReadFileText(directory / "prog.sym");
   EXPECT_EQ(text.substr(0, 1), "\f");
   EXPECT_NE(text.find("Symbol Table Listing for: prog.com\r\n\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nA" + std::string(57, ' ') + "INT-VAR       "), std::string::npos);
@@ -138,7 +125,7 @@ TEST(SymbolFile, TavocWritesTheListing) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find("Created:  prog.sym\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(directory / "prog.com"));
-  EXPECT_NE(ReadFile(directory / "prog.sym").find("Symbol Table Listing for: \r\n"), std::string::npos);
+  EXPECT_NE(ReadFileText(directory / "prog.sym").find("Symbol Table Listing for: \r\n"), std::string::npos);
 
   // A listing that cannot be created is E003.
   fs::remove(directory / "prog.sym");
@@ -164,7 +151,7 @@ TEST(DebugFileWritten, TavocWritesTheDebugFile) {
   auto compiled = testing::CompileForTest("A = 1\nPRINT A\n", options);
   WriteDebugVariables(*compiled.state);
   std::string expected(compiled.state->DebugRecords.begin(), compiled.state->DebugRecords.end());
-  EXPECT_EQ(ReadFile(directory / "prog.dbg"), expected);
+  EXPECT_EQ(ReadFileText(directory / "prog.dbg"), expected);
   fs::remove_all(directory);
 }
 

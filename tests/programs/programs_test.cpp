@@ -11,7 +11,6 @@
 // rewritten from the COM run, for review after a deliberate change.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,22 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "compiler/frontend/compile_state.h"
-#include "compiler/output/image_writers.h"
+#include "compiler/frontend/compile_options.h"
 #include "emulator/dos_machine.h"
-#include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
+#include "tests/support/machine_run.h"
 
 namespace tavoc {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::ReadFileText;
 
 struct ProgramRun {
   std::string screen, printer, stop;
@@ -45,22 +39,13 @@ struct ProgramRun {
 
 ProgramRun CompileAndRun(const std::string& source, CompileOptions options) {
   ProgramRun run;
-  auto compiled = testing::CompileForTest(source, options);
-  if (compiled.terminated || compiled.state->ErrorCount != 0) {
-    for (const std::string& message : compiled.Messages()) run.stop += message + "\n";
-    return run;
-  }
-  const CompileState& state = *compiled.state;
-  std::vector<uint8_t> image = options.OutputKind == kOutputCom ? state.code.ComImage : BuildExeImage(state);
+  std::vector<uint8_t> image = testing::CompileImage(source, options, &run.stop);
+  if (image.empty()) return run;
   emulator::DosMachine machine;
-  std::string error;
-  if (!machine.LoadImage(image, options.OutputKind == kOutputCom ? "PROG.COM" : "PROG.EXE", "", &error)) {
-    run.stop = error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(50'000'000);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.stop = std::string(emulator::StopReasonName(result.reason)) + " " + result.message;
+  testing::ImageRun ran =
+      testing::RunImageIn(machine, image, options.OutputKind == kOutputCom ? "PROG.COM" : "PROG.EXE");
+  run.exited = ran.exited;
+  run.stop = ran.stop;
   run.screen = machine.ScreenText() + "\n";
   run.printer = machine.PrinterOutput();
   run.cursorRow = machine.CursorRow();
@@ -69,22 +54,6 @@ ProgramRun CompileAndRun(const std::string& source, CompileOptions options) {
     for (int column = 0; column < 80; ++column) run.attributes.push_back(machine.AttributeAt(row, column));
   }
   return run;
-}
-
-CompileOptions OptionsOf(const std::string& source) {
-  CompileOptions options = testing::TestOptions();
-  std::istringstream lines(source);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
-    std::istringstream words(line.substr(12));
-    std::string word;
-    while (words >> word) {
-      if (word == "E") options.ExtendedMath = 1;
-      if (word == "DEC") options.DecimalMath = 1;
-    }
-  }
-  return options;
 }
 
 void CheckRemarks(const std::string& source, const ProgramRun& run, const std::string& name) {
@@ -109,23 +78,14 @@ void CheckRemarks(const std::string& source, const ProgramRun& run, const std::s
   }
 }
 
-std::vector<fs::path> Programs() {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(TAVO_PROGRAMS_DIR)) {
-    if (entry.path().extension() == ".tav") found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(CompiledPrograms, ComAndExeShowTheExpectedScreen) {
   bool update = std::getenv("TAVO_UPDATE_EXPECTATIONS") != nullptr;
-  std::vector<fs::path> programs = Programs();
+  std::vector<fs::path> programs = testing::SourcesIn({TAVO_PROGRAMS_DIR});
   ASSERT_FALSE(programs.empty());
   for (const fs::path& path : programs) {
     std::string name = path.filename().string();
-    std::string source = ReadFile(path);
-    CompileOptions options = OptionsOf(source);
+    std::string source = ReadFileText(path);
+    CompileOptions options = testing::OptionsOfRemarks(source);
     fs::path expectPath = fs::path(path).replace_extension(".expect");
     fs::path printerPath = fs::path(path).replace_extension(".printer");
 
@@ -135,9 +95,9 @@ TEST(CompiledPrograms, ComAndExeShowTheExpectedScreen) {
       std::ofstream(expectPath, std::ios::binary) << com.screen;
       if (!com.printer.empty()) std::ofstream(printerPath, std::ios::binary) << com.printer;
     }
-    EXPECT_EQ(com.screen, ReadFile(expectPath)) << name << " (COM)";
+    EXPECT_EQ(com.screen, ReadFileText(expectPath)) << name << " (COM)";
     // Without a .printer file nothing may reach the printer.
-    std::string printer = fs::exists(printerPath) ? ReadFile(printerPath) : std::string();
+    std::string printer = fs::exists(printerPath) ? ReadFileText(printerPath) : std::string();
     EXPECT_EQ(com.printer, printer) << name << " (COM)";
     CheckRemarks(source, com, name + " (COM)");
 

@@ -153,12 +153,10 @@ const CodeCase kCases[] = {
 
 TEST(ClockScreenDataCode, SequencesReadBackAsListed) {
   for (const CodeCase& test : kCases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    const CompileState& state = *result.state;
-    EXPECT_EQ(state.ErrorCount, 0) << test.source;
-    std::string listing = testing::ListingAfterPrologue(state);
-    if (listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
-    EXPECT_EQ(listing, testing::WithAddresses(state, test.expected)) << test.source;
+    testing::SequenceListing read = testing::ListSequence(test.source, OptionsFor(test.math), test.expected);
+    EXPECT_EQ(read.errors, 0) << test.source;
+    if (read.listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
+    EXPECT_EQ(read.listing, read.expected) << test.source;
   }
 }
 
@@ -198,13 +196,9 @@ TEST(ClockScreenDataCode, RejectedFormsAreSyntaxErrors) {
       {Plain, "RESTORE A"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      if (message.find("** E013 ** Syntax Error") != std::string::npos) syntaxError = true;
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(*result.state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.math));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

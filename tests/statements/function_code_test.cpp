@@ -174,12 +174,10 @@ CompileOptions OptionsFor(Build build) {
 
 TEST(FunctionCode, SequencesReadAsGenerated) {
   for (const CodeCase& test : kCases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.build));
-    const CompileState& state = *result.state;
-    EXPECT_EQ(state.ErrorCount, 0) << test.source;
-    std::string listing = testing::ListingAfterPrologue(state);
-    if (listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
-    EXPECT_EQ(listing, testing::WithAddresses(state, test.expected)) << test.source;
+    testing::SequenceListing read = testing::ListSequence(test.source, OptionsFor(test.build), test.expected);
+    EXPECT_EQ(read.errors, 0) << test.source;
+    if (read.listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
+    EXPECT_EQ(read.listing, read.expected) << test.source;
   }
 }
 
@@ -208,13 +206,9 @@ TEST(FunctionCode, OtherFormsAreSyntaxErrors) {
       {Plain, "K$ = POINT 10 20"},   {Plain, "K = POINT 10 20 1"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.build));
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      syntaxError = syntaxError || message.find("** E013 ** Syntax Error") != std::string::npos;
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(*result.state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.build));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "emulator/dos_machine.h"
 #include "host/process.h"
 #include "tests/statements/function_runs.h"
+#include "tests/support/dosbox_harness.h"
 
 namespace tavoc {
 namespace {
@@ -25,15 +26,9 @@ using testing::ReadText;
 class DosboxTest {
  public:
   bool Begin(std::string& reason) {
-    harness = std::string(TAVO_SHARED_DIR) + "/dosbox/dosbox-run.sh";
-    if (!fs::exists(harness)) {
-      reason = "no DOSBox harness at " + harness;
-      return false;
-    }
-    if (host::FindInPath("dosbox").empty()) {
-      reason = "dosbox is not installed";
-      return false;
-    }
+    harness = std::string(TAVO_SHARED_DIR) + "/dosbox";
+    reason = testing::DosboxMissing(harness);
+    if (!reason.empty()) return false;
     char pattern[] = "/tmp/tavo-dosbox-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
       reason = "no temporary directory";
@@ -51,17 +46,9 @@ class DosboxTest {
   // The text screen DOSBox shows after `program` ended: SCREEN.TXT without
   // CR and trailing empty rows.
   std::string Screen(const std::string& program, const std::string& arguments) {
-    std::vector<std::string> command = {"-n", "-O", base + "/out", work, program};
-    if (!arguments.empty()) command.push_back(arguments);
-    host::ChildResult result = host::RunChild(harness, command);
-    std::string rc = ReadText(base + "/out/RC.TXT");
-    if (!result.started || rc.empty() || rc[0] == 'E')
-      return "<DOSBox harness failed: " + rc + ReadText(base + "/out/dosbox.log") + ">";
-    std::string screen;
-    for (char c : ReadText(base + "/out/SCREEN.TXT"))
-      if (c != '\r') screen.push_back(c);
-    while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-    return screen;
+    testing::DosboxRun run = testing::RunInDosbox(harness, base + "/out", work, program, {}, arguments);
+    if (!run.started || run.HarnessFailed()) return "<DOSBox harness failed: " + run.rc + run.log + ">";
+    return run.screen;
   }
 
   std::string harness, base, work;

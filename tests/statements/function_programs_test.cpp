@@ -22,6 +22,7 @@
 #include "host/process.h"
 #include "tests/statements/function_runs.h"
 #include "tests/support/compile_for_test.h"
+#include "tests/support/machine_run.h"
 #include "tests/support/run_command.h"
 
 namespace tavoc {
@@ -41,14 +42,10 @@ ProgramRun CompileAndRun(const std::string& source, uint16_t outputKind, const s
   std::vector<uint8_t> image = CompileProgram(source, outputKind, run.stop);
   if (image.empty()) return run;
   emulator::DosMachine machine;
-  std::string error;
-  if (!machine.LoadImage(image, outputKind == kOutputCom ? "PROG.COM" : "PROG.EXE", arguments, &error)) {
-    run.stop = error;
-    return run;
-  }
-  emulator::RunResult result = machine.Run(20'000'000);
-  run.exited = result.reason == emulator::StopReason::Exited;
-  run.stop = result.message;
+  testing::ImageRun ran =
+      testing::RunImageIn(machine, image, outputKind == kOutputCom ? "PROG.COM" : "PROG.EXE", 20'000'000, arguments);
+  run.exited = ran.exited;
+  run.stop = ran.stop;
   run.screen = machine.ScreenText();
   return run;
 }

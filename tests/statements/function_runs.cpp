@@ -4,20 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
-#include "compiler/frontend/compile_state.h"
-#include "compiler/output/image_writers.h"
 #include "tests/emulator/machine_fixture.h"
-#include "tests/support/compile_for_test.h"
+#include "tests/support/golden_folder.h"
 
 namespace tavoc::testing {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadText(const std::string& path) { return ReadFileText(path); }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -25,29 +18,13 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 CompileOptions OptionsOf(const std::string& source, uint16_t outputKind) {
-  CompileOptions options = TestOptions();
+  CompileOptions options = OptionsOfRemarks(source);
   options.OutputKind = outputKind;
-  std::istringstream lines(source);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("REM OPTIONS:", 0) != 0) continue;
-    std::istringstream words(line.substr(12));
-    std::string word;
-    while (words >> word) {
-      if (word == "E") options.ExtendedMath = 1;
-      if (word == "DEC") options.DecimalMath = 1;
-    }
-  }
   return options;
 }
 
 std::vector<uint8_t> CompileProgram(const std::string& source, uint16_t outputKind, std::string& messages) {
-  auto compiled = CompileForTest(source, OptionsOf(source, outputKind));
-  if (compiled.terminated || compiled.state->ErrorCount != 0) {
-    for (const std::string& message : compiled.Messages()) messages += message + "\n";
-    return {};
-  }
-  return outputKind == kOutputCom ? compiled.state->code.ComImage : BuildExeImage(*compiled.state);
+  return CompileImage(source, OptionsOf(source, outputKind), &messages);
 }
 
 const ModeCase kGraphicsModes[5] = {

@@ -216,12 +216,10 @@ class InputFileCode : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(InputFileCode, ReadsAsSpecified) {
   const CodeCase& test = GetParam();
-  auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-  const CompileState& state = *result.state;
-  EXPECT_EQ(state.ErrorCount, 0) << test.source;
-  std::string listing = testing::ListingAfterPrologue(state);
-  if (listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
-  EXPECT_EQ(listing, testing::WithAddresses(state, test.expected)) << test.source;
+  testing::SequenceListing read = testing::ListSequence(test.source, OptionsFor(test.math), test.expected);
+  EXPECT_EQ(read.errors, 0) << test.source;
+  if (read.listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
+  EXPECT_EQ(read.listing, read.expected) << test.source;
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, InputFileCode, ::testing::ValuesIn(kCases),
@@ -299,13 +297,9 @@ TEST(InputFileCode, RejectedFormsAreSyntaxErrors) {
       {Plain, "INPUT# 0 S$"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      if (message.find("** E013 ** Syntax Error") != std::string::npos) syntaxError = true;
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(*result.state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.math));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

@@ -160,12 +160,10 @@ CompileOptions OptionsFor(Math math) {
 
 TEST(StatementCode, SequencesReadAsSpecified) {
   for (const CodeCase& test : kCases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    const CompileState& state = *result.state;
-    EXPECT_EQ(state.ErrorCount, 0) << test.source;
-    std::string listing = testing::ListingAfterPrologue(state);
-    if (listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
-    EXPECT_EQ(listing, testing::WithAddresses(state, test.expected)) << test.source;
+    testing::SequenceListing read = testing::ListSequence(test.source, OptionsFor(test.math), test.expected);
+    EXPECT_EQ(read.errors, 0) << test.source;
+    if (read.listing == "<no objdump>") GTEST_SKIP() << "objdump is not available";
+    EXPECT_EQ(read.listing, read.expected) << test.source;
   }
 }
 
@@ -205,16 +203,9 @@ TEST(StatementCode, RejectedFormsAreSyntaxErrors) {
       {Plain, "LPRINT A B"},    {Plain, "PRINT ;"},
   };
   for (const Rejected& test : cases) {
-    auto result = testing::CompileLines(std::string(test.source) + "\n", OptionsFor(test.math));
-    const CompileState& state = *result.state;
-    bool syntaxError = false;
-    for (const std::string& message : result.Messages()) {
-      if (message == "      ** E013 ** Syntax Error" || message.find("** E013 ** Syntax Error") != std::string::npos) {
-        syntaxError = true;
-      }
-    }
-    EXPECT_TRUE(syntaxError) << test.source;
-    EXPECT_TRUE(testing::CodeAfterPrologue(state).empty()) << test.source;
+    testing::RejectedLine read = testing::CompileRejected(test.source, OptionsFor(test.math));
+    EXPECT_TRUE(read.syntaxError) << test.source;
+    EXPECT_TRUE(read.noCode) << test.source;
   }
 }
 

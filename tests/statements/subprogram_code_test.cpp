@@ -151,16 +151,19 @@ TEST(SubprogramCode, PspSegmentComesFromDosInASubModule) {
     uint16_t kind;
     bool sub;
     const char* expected;
+    PspFromDos fromDos = PspFromDos::Move;
   };
   const Case cases[] = {{kOutputCom, false, "mov ax,cs"},
                         {kOutputExe, false, "mov ax,cs; sub ax,0x10"},
                         {kOutputObj, false, "mov ax,cs; sub ax,0x10"},
-                        {kOutputObj, true, "mov ah,0x62; int 0x21; mov ax,bx"}};
+                        {kOutputObj, true, "mov ah,0x62; int 0x21; mov ax,bx"},
+                        {kOutputExe, false, "mov ax,cs; sub ax,0x10", PspFromDos::Exchange},
+                        {kOutputObj, true, "mov ah,0x62; int 0x21; xchg bx,ax", PspFromDos::Exchange}};
   for (const Case& test : cases) {
     auto state = std::make_unique<CompileState>();
     state->options.OutputKind = test.kind;
     state->options.SubProgram = test.sub;
-    EmitPspSegment(*state);
+    EmitPspSegment(*state, test.fromDos);
     std::vector<uint8_t> bytes(state->code.bytes.begin() + 1, state->code.bytes.begin() + state->code.CodeCounter);
     auto listing = testing::Disassemble(bytes);
     if (!listing) GTEST_SKIP() << "objdump is not available";

@@ -40,4 +40,16 @@ CommandRun RunCommand(const std::filesystem::path& directory, const std::string&
   return run;
 }
 
+std::string ImageNameOf(const std::string& sourceName, bool exe) {
+  return std::filesystem::path(sourceName).replace_extension(exe ? ".EXE" : ".COM").string();
+}
+
+CommandRun RunTavoc(const std::filesystem::path& directory, const std::string& tavoc, const std::string& sourceName,
+                    const std::vector<std::string>& options, bool exe) {
+  std::vector<std::string> arguments{sourceName, "C"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  if (exe) arguments.push_back("B/EXE");
+  return RunCommand(directory, tavoc, "tavoc", arguments);
+}
+
 }  // namespace tavoc::testing
