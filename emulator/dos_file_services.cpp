@@ -217,7 +217,7 @@ void MachineCore::FileService(uint8_t function) {
         case OpenFile::Kind::Auxiliary:
           for (uint8_t c : data) {
             serial[0].output.push_back(static_cast<char>(c));
-            if (serial[0].loopback) serial[0].input.push_back(c);
+            if (serial[0].loopback && serial[0].input.size() < kLoopbackBytes) serial[0].input.push_back(c);
           }
           break;
         case OpenFile::Kind::Null: break;
@@ -226,16 +226,34 @@ void MachineCore::FileService(uint8_t function) {
             Fail(kErrorAccessDenied);
             return;
           }
+          off_t position = lseek(file.fd, 0, SEEK_CUR);
+          struct stat info;
+          if (position < 0 || fstat(file.fd, &info) != 0) {
+            Fail(kErrorAccessDenied);
+            return;
+          }
+          // The disk limit: the bytes written and the gap a write past the
+          // end fills count; a write beyond the limit is cut short (disk full).
+          uint64_t gap = position > info.st_size ? static_cast<uint64_t>(position - info.st_size) : 0;
+          uint64_t room = UINT64_MAX;
+          if (maxDiskBytes != 0) room = maxDiskBytes - std::min(maxDiskBytes, diskBytesWritten);
           if (count == 0) {
-            off_t position = lseek(file.fd, 0, SEEK_CUR);
-            if (position < 0 || ftruncate(file.fd, position) != 0) {
+            // Truncates (or extends) the file at the position.
+            if (gap > room) {
+              written = 0;
+              break;
+            }
+            if (ftruncate(file.fd, position) != 0) {
               Fail(kErrorAccessDenied);
               return;
             }
+            diskBytesWritten += gap;
             break;
           }
-          ssize_t put = write(file.fd, data.data(), data.size());
+          size_t allowed = gap >= room ? 0 : static_cast<size_t>(std::min<uint64_t>(count, room - gap));
+          ssize_t put = allowed == 0 ? 0 : write(file.fd, data.data(), allowed);
           written = static_cast<uint16_t>(put > 0 ? put : 0);
+          if (put > 0) diskBytesWritten += gap + static_cast<uint64_t>(put);
           break;
         }
         case OpenFile::Kind::Closed: break;
@@ -311,6 +329,8 @@ void MachineCore::FileService(uint8_t function) {
       ResolvedPath path = files.Resolve(memory.ReadText(ds, dx, 127));
       if (path.error != kErrorNone) Fail(path.error);
       else if (path.exists || path.dosName.empty()) Fail(kErrorAccessDenied);
+      // A device name (NUL, CON, ...) is taken in every directory.
+      else if (DeviceKind(path.dosName) != OpenFile::Kind::Closed) Fail(kErrorAccessDenied);
       else if (mkdir(path.hostPath.c_str(), 0755) != 0) Fail(kErrorAccessDenied);
       else Succeed();
       return;

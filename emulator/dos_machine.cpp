@@ -1,8 +1,6 @@
 // DosMachine: the public face of MachineCore.
 #include "emulator/dos_machine.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "emulator/key_script.h"
 #include "emulator/machine_core.h"
@@ -14,6 +12,7 @@ const char* StopReasonName(StopReason reason) {
     case StopReason::Exited: return "exited";
     case StopReason::DivideOverflow: return "divide overflow";
     case StopReason::Timeout: return "timeout";
+    case StopReason::TimeLimit: return "time limit";
     case StopReason::InputExhausted: return "input exhausted";
     case StopReason::Unsupported: return "unsupported service";
     case StopReason::IllegalInstruction: return "illegal instruction";
@@ -58,14 +57,27 @@ void DosMachine::SetSerialLoopback(int port, bool loopback) {
   core_->serialSettings[static_cast<size_t>(port)].loopback = loopback;
 }
 
+void DosMachine::SetTranscriptSink(OutputSink sink) { core_->transcript.sink = std::move(sink); }
+void DosMachine::SetPrinterSink(OutputSink sink) { core_->printer.sink = std::move(sink); }
+
+void DosMachine::SetSerialSink(int port, OutputSink sink) {
+  if (port < 0 || port >= kSerialPorts) return;
+  core_->serialSettings[static_cast<size_t>(port)].output.sink = sink;
+  core_->serial[static_cast<size_t>(port)].output.sink = std::move(sink);
+}
+
+void DosMachine::SetToneSink(std::function<void(const ToneEvent&)> sink) { core_->toneSink = std::move(sink); }
+void DosMachine::SetMaxDiskBytes(uint64_t bytes) { core_->maxDiskBytes = bytes; }
+void DosMachine::SetMaxSeconds(uint64_t seconds) { core_->maxSeconds = seconds; }
+
 bool DosMachine::LoadFile(const std::string& hostPath, const std::string& arguments, std::string* error) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + hostPath;
+  std::vector<uint8_t> image;
+  uint16_t status = ReadProgramFile(hostPath, image);
+  if (status != kErrorNone) {
+    if (error) *error = status == kErrorInsufficientMemory ? "program too large for memory" : "cannot open " + hostPath;
     core_->loaded = false;
     return false;
   }
-  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t slash = hostPath.rfind('/');
   std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
   return LoadImage(image, name, arguments, error);
@@ -144,13 +156,13 @@ int DosMachine::CursorColumn() const {
 
 int DosMachine::VideoMode() const { return core_->Mode(); }
 int DosMachine::PixelAt(int x, int y) const { return core_->GetPixel(x, y); }
-const std::string& DosMachine::Transcript() const { return core_->transcript; }
-const std::string& DosMachine::PrinterOutput() const { return core_->printer; }
+const std::string& DosMachine::Transcript() const { return core_->transcript.kept; }
+const std::string& DosMachine::PrinterOutput() const { return core_->printer.kept; }
 
 const std::string& DosMachine::SerialOutput(int port) const {
   static const std::string kNone;
   if (port < 0 || port >= kSerialPorts) return kNone;
-  return core_->serial[static_cast<size_t>(port)].output;
+  return core_->serial[static_cast<size_t>(port)].output.kept;
 }
 
 const std::vector<ToneEvent>& DosMachine::Tones() const { return core_->tones; }
