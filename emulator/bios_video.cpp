@@ -4,6 +4,8 @@
 // In graphics modes the characters the BIOS writes are kept in a text grid
 // beside the pixels, so the screen text stays readable.
 #include <algorithm>
+#include <cstring>
+
 #include "emulator/machine_core.h"
 
 namespace emulator {
@@ -90,13 +92,35 @@ void MachineCore::ScrollWindow(int page, int lines, uint8_t attribute, int top, 
   if (lines == 0 || lines > height) lines = height;
   // One instruction per cell, as the BIOS's string moves take.
   Charge(static_cast<uint64_t>(height) * static_cast<uint64_t>(right - left + 1));
+  // The mode and the page layout are looked up once: a program can make
+  // one DOS call scroll the screen 65535 times.
+  bool graphics = GraphicsMode();
+  int width = right - left + 1;
   for (int i = 0; i < height; ++i) {
     int row = up ? top + i : bottom - i;
     int source = up ? row + lines : row - lines;
     bool inside = up ? source <= bottom : source >= top;
+    if (!graphics && inside) {
+      // A row of text cells is one piece of video memory unless the page
+      // wraps round its segment.
+      uint32_t from = TextCellAddress(memory, page, source, left);
+      uint32_t to = TextCellAddress(memory, page, row, left);
+      uint32_t bytes = static_cast<uint32_t>(width) * 2;
+      if (TextCellAddress(memory, page, source, right) == from + bytes - 2 &&
+          TextCellAddress(memory, page, row, right) == to + bytes - 2) {
+        std::memmove(memory.Data() + to, memory.Data() + from, bytes);
+        continue;
+      }
+    }
     for (int column = left; column <= right; ++column) {
-      uint16_t cell = inside ? ReadCell(page, source, column) : static_cast<uint16_t>(attribute << 8 | ' ');
-      WriteCell(page, row, column, static_cast<uint8_t>(cell), static_cast<uint8_t>(cell >> 8), true);
+      uint16_t blank = static_cast<uint16_t>(attribute << 8 | ' ');
+      if (graphics) {
+        uint16_t cell = inside ? graphicsText[static_cast<size_t>(source * 80 + column)] : blank;
+        graphicsText[static_cast<size_t>(row * 80 + column)] = cell;
+      } else {
+        uint16_t cell = inside ? memory.Read16(TextCellAddress(memory, page, source, column)) : blank;
+        memory.Write16(TextCellAddress(memory, page, row, column), cell);
+      }
     }
   }
 }

@@ -36,10 +36,15 @@ size_t OutputBytes(const emulator::DosMachine& machine) {
 }
 
 // Runs the loaded program until it stops, the bound is reached, or it has
-// made more output than the bound allows.
+// made more output than the bound allows. A slice can count more than
+// kSlice instructions (a REP string instruction, a scroll), so the bound
+// is kept on what the machine counted.
 void RunBounded(emulator::DosMachine& machine) {
-  for (uint64_t slice = 1; slice * kSlice <= kInstructionBound; ++slice) {
-    if (machine.Run(kSlice).reason != emulator::StopReason::Timeout) return;
+  uint64_t executed = 0;
+  while (executed < kInstructionBound) {
+    emulator::RunResult result = machine.Run(kSlice);
+    executed += result.instructions;
+    if (result.reason != emulator::StopReason::Timeout) return;
     if (OutputBytes(machine) > kOutputBound) return;
   }
 }
