@@ -1,9 +1,10 @@
 // tavorun: runs a DOS program (COM or EXE) in the emulated PC.
 //
 // On a terminal the emulated 80x25 text screen is shown live and the keys
-// come from the terminal. Otherwise the final text screen (or, with
-// --transcript, the console output) is printed when the program ends, and a
-// default instruction bound keeps a runaway program from running for ever.
+// come from the terminal. Otherwise the final text screen is printed when
+// the program ends (with --transcript the console output as it comes), and a
+// default instruction bound and host-time limit keep a runaway program from
+// running for ever. Device output streams to its destination as it comes.
 #include <sys/stat.h>
 #include <unistd.h>
 
