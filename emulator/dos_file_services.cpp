@@ -32,6 +32,12 @@ OpenFile::Kind DeviceKind(const std::string& dosName) {
 
 }  // namespace
 
+bool MachineCore::TakeDiskRoom(uint64_t bytes) {
+  if (maxDiskBytes != 0 && (diskBytesWritten >= maxDiskBytes || maxDiskBytes - diskBytesWritten < bytes)) return false;
+  diskBytesWritten += bytes;
+  return true;
+}
+
 int MachineCore::HandleToFile(uint16_t handle) const {
   if (handle >= kJobFileTableSize) return -1;
   uint8_t entry = memory.Byte(currentPsp, static_cast<uint16_t>(0x18 + handle));
@@ -126,6 +132,12 @@ void MachineCore::FileService(uint8_t function) {
       }
       mode_t mode = (function == 0x3C && (Get(Register::CX) & kAttributeReadOnly)) ? 0444 : 0644;
       if (function == 0x3C && path.exists && access(path.hostPath.c_str(), W_OK) != 0) {
+        Fail(kErrorAccessDenied);
+        return;
+      }
+      // A new file takes room on the disk even while empty; a full disk
+      // has no room for its entry (as a full directory: access denied).
+      if (function == 0x3C && !path.exists && !TakeDiskRoom(kNewEntryDiskBytes)) {
         Fail(kErrorAccessDenied);
         return;
       }
@@ -331,6 +343,7 @@ void MachineCore::FileService(uint8_t function) {
       else if (path.exists || path.dosName.empty()) Fail(kErrorAccessDenied);
       // A device name (NUL, CON, ...) is taken in every directory.
       else if (DeviceKind(path.dosName) != OpenFile::Kind::Closed) Fail(kErrorAccessDenied);
+      else if (!TakeDiskRoom(kNewEntryDiskBytes)) Fail(kErrorAccessDenied);
       else if (mkdir(path.hostPath.c_str(), 0755) != 0) Fail(kErrorAccessDenied);
       else Succeed();
       return;

@@ -88,6 +88,9 @@ constexpr uint64_t kDefaultMaxSeconds = 60;
 // Bytes a program may write to drive C: after its load (64 MiB) unless
 // SetMaxDiskBytes says otherwise; a write beyond it is cut short (disk full).
 constexpr uint64_t kDefaultMaxDiskBytes = 64ull << 20;
+// What a new file or directory counts against that limit: a block of the
+// host's file system, so that a program cannot make millions of empty files.
+constexpr uint64_t kNewEntryDiskBytes = 4096;
 // Without a sink, at most this many bytes of the transcript, the printer
 // output and each serial port's output are kept (the rest is dropped), and
 // at most kKeptEvents tones and port writes.
@@ -136,8 +139,10 @@ class DosMachine {
   void SetToneSink(std::function<void(const ToneEvent&)> sink);
   // The bytes a program may write to files of drive C: from its load (0: no
   // limit). Every byte written counts, and so does the gap a write beyond
-  // the end of a file fills; a write that would pass the limit is cut short
-  // as on a full disk (carry clear, fewer bytes written than asked).
+  // the end of a file fills, and kNewEntryDiskBytes for every file or
+  // directory it creates; a write that would pass the limit is cut short as
+  // on a full disk (carry clear, fewer bytes written than asked), a create
+  // or MKDIR fails with access denied.
   void SetMaxDiskBytes(uint64_t bytes);
   // Host time one Run may take (0: no limit); a run that takes longer stops
   // with TimeLimit, also while it waits for a host key.

@@ -225,6 +225,9 @@ class MachineCore final : public CpuHost {
   void CloseFilesOf(uint16_t psp);
   void CloseAllFiles();
   void FindService(bool first);
+  // Counts `bytes` against the disk limit; false (nothing counted) when
+  // they do not fit.
+  bool TakeDiskRoom(uint64_t bytes);
 
   // --- BIOS (bios_video.cpp, bios_services.cpp) ---
   void VideoService();

@@ -305,7 +305,7 @@ TEST_F(BoundsTest, WritesStopAtTheDefaultDiskLimit) {
   emulator::RunResult result = RunBounded(kDiskFill, 100'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(HostFileSize("OUT.DAT"), emulator::kDefaultMaxDiskBytes);
+  EXPECT_EQ(HostFileSize("OUT.DAT"), emulator::kDefaultMaxDiskBytes - emulator::kNewEntryDiskBytes);
 }
 
 TEST_F(BoundsTest, WritesStopAtTheDiskLimitSet) {
@@ -313,7 +313,7 @@ TEST_F(BoundsTest, WritesStopAtTheDiskLimitSet) {
   emulator::RunResult result = RunBounded(kDiskFill, 100'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(HostFileSize("OUT.DAT"), 100'000u);
+  EXPECT_EQ(HostFileSize("OUT.DAT"), 100'000u - emulator::kNewEntryDiskBytes);
 }
 
 struct GapCase {
@@ -324,7 +324,7 @@ struct GapCase {
   uint64_t size;         // of the file afterwards
 };
 
-// Against a limit of 100,000 bytes, the gap a write past the end fills
+// Against a limit of 100,000 bytes for the data, the gap a write past the end fills
 // counts with the byte written.
 const GapCase kGapCases[] = {
     {"GapFarBeyondTheLimit", "3", "0D40h", 0, 0},      // 200,000
@@ -336,7 +336,8 @@ class DiskGapTest : public BoundsTest, public ::testing::WithParamInterface<GapC
 
 TEST_P(DiskGapTest, WrittenAndSize) {
   const GapCase& c = GetParam();
-  machine.SetMaxDiskBytes(100'000);
+  // The file's own entry takes kNewEntryDiskBytes beside the 100,000.
+  machine.SetMaxDiskBytes(100'000 + emulator::kNewEntryDiskBytes);
   emulator::RunResult result = RunBounded(std::string(R"(
   mov dx, name
   xor cx, cx
@@ -357,6 +358,52 @@ name db 'GAP.DAT',0
 
 INSTANTIATE_TEST_SUITE_P(Bounds, DiskGapTest, ::testing::ValuesIn(kGapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoundsTest, NewFilesAndDirectoriesCountAgainstTheDiskLimit) {
+  // Room for three entries: two files and a directory; the fourth entry,
+  // a file or a directory, is access denied, and nothing of it is made.
+  machine.SetMaxDiskBytes(3 * emulator::kNewEntryDiskBytes);
+  emulator::RunResult result = RunBounded(R"(
+  mov dx, one
+  xor cx, cx
+  DOS 3Ch
+  EXIT_IF_CARRY 91
+  mov dx, two
+  xor cx, cx
+  DOS 3Ch
+  EXIT_IF_CARRY 92
+  mov dx, dir
+  DOS 39h
+  EXIT_IF_CARRY 93
+  mov dx, one
+  xor cx, cx
+  DOS 3Ch             ; truncating an existing file takes no new entry
+  EXIT_IF_CARRY 94
+  mov dx, three
+  xor cx, cx
+  DOS 3Ch
+  jnc bad
+  cmp ax, 5
+  jne bad
+  mov dx, dir2
+  DOS 39h
+  jnc bad
+  EXIT_AX
+bad: EXIT 99
+one db 'ONE',0
+two db 'TWO',0
+three db 'THREE',0
+dir db 'DIR',0
+dir2 db 'DIR2',0
+)", 1000);
+  ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_TRUE(FileExists("ONE"));
+  EXPECT_TRUE(FileExists("TWO"));
+  EXPECT_TRUE(FileExists("DIR"));
+  EXPECT_FALSE(FileExists("THREE"));
+  EXPECT_FALSE(FileExists("DIR2"));
+}
 
 // --- Time ---
 

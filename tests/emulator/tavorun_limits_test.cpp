@@ -79,7 +79,7 @@ TEST_F(TavorunLimitsTest, HelpListsTheLimitsAndTheirExitCode) {
   int status = 0;
   waitpid(pid, &status, 0);
   std::string help = ReadFile("help.txt");
-  for (const char* text : {"--max-seconds N", "--max-disk-bytes N", "248", "REP", "67108864", ": 60;"})
+  for (const char* text : {"--max-seconds N", "--max-disk-bytes N", "248", "REP", "67108864", ": 60;", "4096"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
@@ -131,7 +131,8 @@ l:
   EXIT 0
 name db 'OUT.DAT',0
 )");
-  Child child = Tavorun({"--max-disk-bytes", "1000", "PROG.COM"});
+  // 1000 bytes of data after the 4096 the new file itself counts.
+  Child child = Tavorun({"--max-disk-bytes", "5096", "PROG.COM"});
   EXPECT_EQ(child.status, 0) << child.err;
   EXPECT_EQ(ReadFile("OUT.DAT").size(), 1000u);
 }
