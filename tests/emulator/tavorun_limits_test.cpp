@@ -29,6 +29,27 @@ struct Child {
   double seconds = 0;
 };
 
+// The environment with a small AddressSanitizer quarantine: in the
+// sanitizer build freed memory is held back for a while (256 MB by
+// default), which would count as resident; a small one leaves the size the
+// program itself holds. Other builds ignore the setting.
+std::vector<char*> ChildEnvironment() {
+  static std::vector<std::string> entries;
+  if (entries.empty()) {
+    std::string asan = "ASAN_OPTIONS=quarantine_size_mb=4";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      std::string text = *entry;
+      if (text.rfind("ASAN_OPTIONS=", 0) == 0) asan = text + ":quarantine_size_mb=4";
+      else entries.push_back(text);
+    }
+    entries.push_back(asan);
+  }
+  std::vector<char*> pointers;
+  for (std::string& entry : entries) pointers.push_back(entry.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 class TavorunLimitsTest : public MachineTest {
  protected:
   // Runs tavorun in the root (its current directory) with `arguments`, standard input from `input`,
@@ -50,7 +71,7 @@ class TavorunLimitsTest : public MachineTest {
     auto start = std::chrono::steady_clock::now();
     std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(root);
-    int spawned = posix_spawn(&pid, TAVORUN_PATH, &actions, nullptr, pointers.data(), environ);
+    int spawned = posix_spawn(&pid, TAVORUN_PATH, &actions, nullptr, pointers.data(), ChildEnvironment().data());
     std::filesystem::current_path(cwd);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return child;
