@@ -207,6 +207,7 @@ void MachineCore::FileService(uint8_t function) {
         case OpenFile::Kind::Closed: break;
       }
       memory.WriteBlock(ds, dx, data.data(), data.size());
+      Charge(data.size());  // one instruction per byte copied, as for a write
       Set(Register::AX, static_cast<uint16_t>(data.size()));
       Succeed();
       return;
@@ -219,6 +220,9 @@ void MachineCore::FileService(uint8_t function) {
       }
       OpenFile& file = fileTable[index];
       uint16_t count = Get(Register::CX);
+      // DOS copies every byte: one instruction each, so that a loop of
+      // 64 KB writes meets the instruction bound as a copy loop would.
+      Charge(count);
       std::vector<uint8_t> data = memory.ReadBlock(ds, dx, count);
       uint16_t written = count;
       switch (file.kind) {

@@ -165,7 +165,7 @@ l:
 )";
 
 TEST_F(BoundsTest, KeptOutputIsBounded) {
-  emulator::RunResult result = RunBounded(kPrinterFlood, 10'000'000);
+  emulator::RunResult result = RunBounded(kPrinterFlood, 30'000'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(machine.PrinterOutput().size(), emulator::kKeptOutputBytes);
 }
@@ -173,7 +173,7 @@ TEST_F(BoundsTest, KeptOutputIsBounded) {
 TEST_F(BoundsTest, SinkReceivesAllOutputAndNothingIsKept) {
   uint64_t received = 0;
   machine.SetPrinterSink([&](std::string_view bytes) { received += bytes.size(); });
-  emulator::RunResult result = RunBounded(kPrinterFlood, 10'000'000);
+  emulator::RunResult result = RunBounded(kPrinterFlood, 30'000'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(received, 300u * 0xFFFF);
   EXPECT_TRUE(machine.PrinterOutput().empty());
@@ -302,7 +302,7 @@ name db 'OUT.DAT',0
 )";
 
 TEST_F(BoundsTest, WritesStopAtTheDefaultDiskLimit) {
-  emulator::RunResult result = RunBounded(kDiskFill, 100'000);
+  emulator::RunResult result = RunBounded(kDiskFill, 100'000'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(HostFileSize("OUT.DAT"), emulator::kDefaultMaxDiskBytes - emulator::kNewEntryDiskBytes);
@@ -310,7 +310,7 @@ TEST_F(BoundsTest, WritesStopAtTheDefaultDiskLimit) {
 
 TEST_F(BoundsTest, WritesStopAtTheDiskLimitSet) {
   machine.SetMaxDiskBytes(100'000);
-  emulator::RunResult result = RunBounded(kDiskFill, 100'000);
+  emulator::RunResult result = RunBounded(kDiskFill, 1'000'000);
   ASSERT_EQ(result.reason, StopReason::Exited) << result.message;
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(HostFileSize("OUT.DAT"), 100'000u - emulator::kNewEntryDiskBytes);
@@ -424,6 +424,8 @@ const CountCase kCountCases[] = {
     {"SegmentPrefixBeforeRep", "mov cx,50\ndb 26h\nrep movsb\nEXIT 0", 1 + 50 + 2},
     // REP before an instruction that is not a string instruction: once.
     {"RepBeforeIncIsOneInstruction", "mov cx,5\ndb 0F3h\ninc ax\nEXIT 0", 1 + 1 + 2},
+    // DOS copies each byte of a write: MOV BX, MOV CX, MOV AH, INT 21h and 700 bytes.
+    {"DosWriteCountsEachByte", "mov bx,4\nmov cx,700\nDOS 40h\nEXIT 0", 4 + 700 + 2},
 };
 
 class InstructionCountTest : public BoundsTest, public ::testing::WithParamInterface<CountCase> {};
