@@ -3,6 +3,7 @@
 // a fresh machine whose drive C: is an empty scratch folder. After the run,
 // nothing may have appeared beside that folder: drive C: is all a program
 // can reach.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +20,9 @@ namespace {
 // Enough for loops, file and screen services, small enough for many runs a second.
 constexpr uint64_t kInstructionBound = 50'000;
 // The machine's own limits keep one input short: drive C: takes at most this
-// many bytes, a run at most this much host time. REP iterations, scrolling
-// and mode sets count as the instructions they stand for.
+// many bytes, a run (and so the whole input) at most this much host time.
+// REP iterations, scrolling, mode sets and DOS reads and writes count as the
+// instructions they stand for.
 constexpr uint64_t kDiskBytes = 1 << 20;
 constexpr uint64_t kSeconds = 2;
 // One DOS call can print 64 KB to the printer or a serial port, so a few
@@ -41,7 +43,8 @@ size_t OutputBytes(const emulator::DosMachine& machine) {
 // is kept on what the machine counted.
 void RunBounded(emulator::DosMachine& machine) {
   uint64_t executed = 0;
-  while (executed < kInstructionBound) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+  while (executed < kInstructionBound && std::chrono::steady_clock::now() < deadline) {
     emulator::RunResult result = machine.Run(kSlice);
     executed += result.instructions;
     if (result.reason != emulator::StopReason::Timeout) return;
