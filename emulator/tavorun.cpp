@@ -386,7 +386,9 @@ int main(int argc, char** argv) {
   }
   OutputFile soundOutput;
   if (!soundFile.empty()) soundOutput.Open(soundFile);
-  machine.SetToneSink([&](const emulator::ToneEvent& tone) { soundOutput.Write(ToneLine(tone)); });
+  machine.SetToneSink([&](const emulator::ToneEvent& tone) {
+    if (soundOutput.file) soundOutput.Write(ToneLine(tone));
+  });
 
   LiveScreen screen;
   screen.machine = &machine;
