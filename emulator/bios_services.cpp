@@ -69,7 +69,7 @@ void MachineCore::SerialService() {
       break;
     case 0x01:
       line.output.push_back(static_cast<char>(AL()));
-      if (line.loopback) line.input.push_back(AL());
+      if (line.loopback && line.input.size() < kLoopbackBytes) line.input.push_back(AL());
       SetAH(kTransmitterEmpty);
       break;
     case 0x02:

@@ -4,6 +4,8 @@
 // In graphics modes the characters the BIOS writes are kept in a text grid
 // beside the pixels, so the screen text stays readable.
 #include <algorithm>
+#include <cstring>
+
 #include "emulator/machine_core.h"
 
 namespace emulator {
@@ -88,18 +90,42 @@ void MachineCore::ScrollWindow(int page, int lines, uint8_t attribute, int top, 
   if (top > bottom || left > right) return;
   int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = height;
+  // One instruction per cell, as the BIOS's string moves take.
+  Charge(static_cast<uint64_t>(height) * static_cast<uint64_t>(right - left + 1));
+  // The mode and the page layout are looked up once: a program can make
+  // one DOS call scroll the screen 65535 times.
+  bool graphics = GraphicsMode();
+  int width = right - left + 1;
   for (int i = 0; i < height; ++i) {
     int row = up ? top + i : bottom - i;
     int source = up ? row + lines : row - lines;
     bool inside = up ? source <= bottom : source >= top;
+    if (!graphics && inside) {
+      // A row of text cells is one piece of video memory unless the page
+      // wraps round its segment.
+      uint32_t from = TextCellAddress(memory, page, source, left);
+      uint32_t to = TextCellAddress(memory, page, row, left);
+      uint32_t bytes = static_cast<uint32_t>(width) * 2;
+      if (TextCellAddress(memory, page, source, right) == from + bytes - 2 &&
+          TextCellAddress(memory, page, row, right) == to + bytes - 2) {
+        std::memmove(memory.Data() + to, memory.Data() + from, bytes);
+        continue;
+      }
+    }
     for (int column = left; column <= right; ++column) {
-      uint16_t cell = inside ? ReadCell(page, source, column) : static_cast<uint16_t>(attribute << 8 | ' ');
-      WriteCell(page, row, column, static_cast<uint8_t>(cell), static_cast<uint8_t>(cell >> 8), true);
+      uint16_t blank = static_cast<uint16_t>(attribute << 8 | ' ');
+      if (graphics) {
+        uint16_t cell = inside ? graphicsText[static_cast<size_t>(source * 80 + column)] : blank;
+        graphicsText[static_cast<size_t>(row * 80 + column)] = cell;
+      } else {
+        uint16_t cell = inside ? memory.Read16(TextCellAddress(memory, page, source, column)) : blank;
+        memory.Write16(TextCellAddress(memory, page, row, column), cell);
+      }
     }
   }
 }
 
-void MachineCore::SetVideoMode(uint8_t requested) {
+uint32_t MachineCore::SetVideoMode(uint8_t requested) {
   bool keep = requested & 0x80;
   uint8_t mode = requested & 0x7F;
   const VideoModeInfo* info = FindMode(mode);
@@ -112,16 +138,19 @@ void MachineCore::SetVideoMode(uint8_t requested) {
   memory.SetWord(kBiosDataSegment, kBdaCursorShape, mode == 7 ? 0x0B0C : 0x0607);
   for (int page = 0; page < 8; ++page) SetCursorOf(page, 0, 0);
   graphicsText.assign(static_cast<size_t>(kRows * 80), 0x0720);
-  if (keep) return;
+  if (keep) return 0;
   if (!info->graphics) {
     uint16_t segment = mode == 7 ? 0xB000 : 0xB800;
     for (uint16_t offset = 0; offset < 0x8000; offset += 2) memory.SetWord(segment, offset, 0x0720);
-  } else if (mode == 0x13 || mode == 0x0D || mode == 0x10) {
+    return 0x8000 / 2;
+  }
+  if (mode == 0x13 || mode == 0x0D || mode == 0x10) {
     for (uint32_t i = 0; i < 0x10000; ++i) memory.Write8(0xA0000 + i, 0);
     planarPixels.assign(planarPixels.size(), 0);
-  } else {
-    for (uint16_t offset = 0; offset < 0x4000; ++offset) memory.SetByte(0xB800, offset, 0);
+    return static_cast<uint32_t>((0x10000 + planarPixels.size()) / 2);
   }
+  for (uint16_t offset = 0; offset < 0x4000; ++offset) memory.SetByte(0xB800, offset, 0);
+  return 0x4000 / 2;
 }
 
 // Pixels: CGA modes 4/5 (2 bits) and 6 (1 bit) in interleaved B800 memory,
@@ -215,7 +244,8 @@ void MachineCore::VideoService() {
                                              ServiceText(0x10, 0));
         return;
       }
-      SetVideoMode(AL());
+      // Clearing the video memory costs one instruction per word.
+      Charge(SetVideoMode(AL()));
       break;
     case 0x01: memory.SetWord(kBiosDataSegment, kBdaCursorShape, Get(Register::CX)); break;
     case 0x02: SetCursorOf(BH(), DH(), DL()); break;

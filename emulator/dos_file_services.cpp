@@ -32,6 +32,12 @@ OpenFile::Kind DeviceKind(const std::string& dosName) {
 
 }  // namespace
 
+bool MachineCore::TakeDiskRoom(uint64_t bytes) {
+  if (maxDiskBytes != 0 && (diskBytesWritten >= maxDiskBytes || maxDiskBytes - diskBytesWritten < bytes)) return false;
+  diskBytesWritten += bytes;
+  return true;
+}
+
 int MachineCore::HandleToFile(uint16_t handle) const {
   if (handle >= kJobFileTableSize) return -1;
   uint8_t entry = memory.Byte(currentPsp, static_cast<uint16_t>(0x18 + handle));
@@ -132,6 +138,12 @@ void MachineCore::FileService(uint8_t function) {
         Fail(kErrorAccessDenied);
         return;
       }
+      // A new file takes room on the disk even while empty; a full disk
+      // has no room for its entry (as a full directory: access denied).
+      if (function == 0x3C && !path.exists && !TakeDiskRoom(kNewEntryDiskBytes)) {
+        Fail(kErrorAccessDenied);
+        return;
+      }
       // Opened without waiting, so that a FIFO or device node in the root
       // cannot hang the run; only regular files are files to DOS.
       file.fd = open(path.hostPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
@@ -198,6 +210,7 @@ void MachineCore::FileService(uint8_t function) {
         case OpenFile::Kind::Closed: break;
       }
       memory.WriteBlock(ds, dx, data.data(), data.size());
+      Charge(data.size());  // one instruction per byte copied, as for a write
       Set(Register::AX, static_cast<uint16_t>(data.size()));
       Succeed();
       return;
@@ -210,6 +223,9 @@ void MachineCore::FileService(uint8_t function) {
       }
       OpenFile& file = fileTable[index];
       uint16_t count = Get(Register::CX);
+      // DOS copies every byte: one instruction each, so that a loop of
+      // 64 KB writes meets the instruction bound as a copy loop would.
+      Charge(count);
       std::vector<uint8_t> data = memory.ReadBlock(ds, dx, count);
       uint16_t written = count;
       switch (file.kind) {
@@ -220,7 +236,7 @@ void MachineCore::FileService(uint8_t function) {
         case OpenFile::Kind::Auxiliary:
           for (uint8_t c : data) {
             serial[0].output.push_back(static_cast<char>(c));
-            if (serial[0].loopback) serial[0].input.push_back(c);
+            if (serial[0].loopback && serial[0].input.size() < kLoopbackBytes) serial[0].input.push_back(c);
           }
           break;
         case OpenFile::Kind::Null: break;
@@ -229,16 +245,34 @@ void MachineCore::FileService(uint8_t function) {
             Fail(kErrorAccessDenied);
             return;
           }
+          off_t position = lseek(file.fd, 0, SEEK_CUR);
+          struct stat info;
+          if (position < 0 || fstat(file.fd, &info) != 0) {
+            Fail(kErrorAccessDenied);
+            return;
+          }
+          // The disk limit: the bytes written and the gap a write past the
+          // end fills count; a write beyond the limit is cut short (disk full).
+          uint64_t gap = position > info.st_size ? static_cast<uint64_t>(position - info.st_size) : 0;
+          uint64_t room = UINT64_MAX;
+          if (maxDiskBytes != 0) room = maxDiskBytes - std::min(maxDiskBytes, diskBytesWritten);
           if (count == 0) {
-            off_t position = lseek(file.fd, 0, SEEK_CUR);
-            if (position < 0 || ftruncate(file.fd, position) != 0) {
+            // Truncates (or extends) the file at the position.
+            if (gap > room) {
+              written = 0;
+              break;
+            }
+            if (ftruncate(file.fd, position) != 0) {
               Fail(kErrorAccessDenied);
               return;
             }
+            diskBytesWritten += gap;
             break;
           }
-          ssize_t put = write(file.fd, data.data(), data.size());
+          size_t allowed = gap >= room ? 0 : static_cast<size_t>(std::min<uint64_t>(count, room - gap));
+          ssize_t put = allowed == 0 ? 0 : write(file.fd, data.data(), allowed);
           written = static_cast<uint16_t>(put > 0 ? put : 0);
+          if (put > 0) diskBytesWritten += gap + static_cast<uint64_t>(put);
           break;
         }
         case OpenFile::Kind::Closed: break;
@@ -316,6 +350,9 @@ void MachineCore::FileService(uint8_t function) {
       ResolvedPath path = files.Resolve(memory.ReadText(ds, dx, 127));
       if (path.error != kErrorNone) Fail(path.error);
       else if (path.exists || path.dosName.empty()) Fail(kErrorAccessDenied);
+      // A device name (NUL, CON, ...) is taken in every directory.
+      else if (DeviceKind(path.dosName) != OpenFile::Kind::Closed) Fail(kErrorAccessDenied);
+      else if (!TakeDiskRoom(kNewEntryDiskBytes)) Fail(kErrorAccessDenied);
       else if (mkdir(path.hostPath.c_str(), 0755) != 0) Fail(kErrorAccessDenied);
       else Succeed();
       return;

@@ -2,8 +2,7 @@
 #include "emulator/dos_machine.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
 
 #include "emulator/key_script.h"
 #include "emulator/machine_core.h"
@@ -15,6 +14,7 @@ const char* StopReasonName(StopReason reason) {
     case StopReason::Exited: return "exited";
     case StopReason::DivideOverflow: return "divide overflow";
     case StopReason::Timeout: return "timeout";
+    case StopReason::TimeLimit: return "time limit";
     case StopReason::InputExhausted: return "input exhausted";
     case StopReason::Unsupported: return "unsupported service";
     case StopReason::IllegalInstruction: return "illegal instruction";
@@ -60,29 +60,34 @@ void DosMachine::SetSerialLoopback(int port, bool loopback) {
   core_->serialSettings[static_cast<size_t>(port)].loopback = loopback;
 }
 
+void DosMachine::SetTranscriptSink(OutputSink sink) { core_->transcript.sink = std::move(sink); }
+void DosMachine::SetPrinterSink(OutputSink sink) { core_->printer.sink = std::move(sink); }
+
+void DosMachine::SetSerialSink(int port, OutputSink sink) {
+  if (port < 0 || port >= kSerialPorts) return;
+  core_->serialSettings[static_cast<size_t>(port)].output.sink = sink;
+  core_->serial[static_cast<size_t>(port)].output.sink = std::move(sink);
+}
+
+void DosMachine::SetToneSink(std::function<void(const ToneEvent&)> sink) { core_->toneSink = std::move(sink); }
+void DosMachine::SetMaxDiskBytes(uint64_t bytes) { core_->maxDiskBytes = bytes; }
+void DosMachine::SetMaxSeconds(uint64_t seconds) { core_->maxSeconds = seconds; }
+
 bool DosMachine::LoadFile(const std::string& hostPath, const std::string& arguments, std::string* error) {
-  // Only a regular file is a program (a directory, FIFO or device is not),
-  // and nothing larger than the PC's memory is read.
-  std::error_code failure;
-  if (!std::filesystem::is_regular_file(hostPath, failure)) {
-    if (error) *error = "not a program file";
+  std::vector<uint8_t> image;
+  uint16_t status = ReadProgramFile(hostPath, image);
+  if (status != kErrorNone) {
+    if (error) {
+      // A directory, FIFO or device in the program's place is no program.
+      std::error_code failure;
+      bool other = std::filesystem::exists(hostPath, failure) && !std::filesystem::is_regular_file(hostPath, failure);
+      *error = status == kErrorInsufficientMemory ? "program too large for memory"
+               : other                            ? "not a program file"
+                                                  : "cannot open " + hostPath;
+    }
     core_->loaded = false;
     return false;
   }
-  constexpr uintmax_t kLargestImage = 1u << 20;
-  uintmax_t size = std::filesystem::file_size(hostPath, failure);
-  if (failure || size > kLargestImage) {
-    if (error) *error = failure ? "cannot open " + hostPath : "program too large for memory";
-    core_->loaded = false;
-    return false;
-  }
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + hostPath;
-    core_->loaded = false;
-    return false;
-  }
-  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t slash = hostPath.rfind('/');
   std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
   return LoadImage(image, name, arguments, error);
@@ -111,7 +116,13 @@ bool DosMachine::LoadImage(const std::vector<uint8_t>& image, const std::string&
   return true;
 }
 
-RunResult DosMachine::Run(uint64_t maxInstructions) { return core_->Run(maxInstructions); }
+// A hand-toggled tone still sounding when the run ends is logged up to its
+// last cycle, also when the tones go to a sink.
+RunResult DosMachine::Run(uint64_t maxInstructions) {
+  RunResult result = core_->Run(maxInstructions);
+  core_->FinishHandTone();
+  return result;
+}
 
 void DosMachine::SetRefreshHook(void (*hook)(void*), void* context) {
   core_->refreshHook = hook;
@@ -168,13 +179,13 @@ int DosMachine::CursorColumn() const {
 
 int DosMachine::VideoMode() const { return core_->Mode(); }
 int DosMachine::PixelAt(int x, int y) const { return core_->GetPixel(core_->ActivePage(), x, y); }
-const std::string& DosMachine::Transcript() const { return core_->transcript; }
-const std::string& DosMachine::PrinterOutput() const { return core_->printer; }
+const std::string& DosMachine::Transcript() const { return core_->transcript.kept; }
+const std::string& DosMachine::PrinterOutput() const { return core_->printer.kept; }
 
 const std::string& DosMachine::SerialOutput(int port) const {
   static const std::string kNone;
   if (port < 0 || port >= kSerialPorts) return kNone;
-  return core_->serial[static_cast<size_t>(port)].output;
+  return core_->serial[static_cast<size_t>(port)].output.kept;
 }
 
 // A hand-toggled tone still sounding is logged up to its last cycle.

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ enum class StopReason {
   Exited,              // the program ended through DOS; exitCode holds its return code
   DivideOverflow,      // the default divide-error handler printed "Divide overflow" and ended it
   Timeout,             // the instruction bound was reached
+  TimeLimit,           // the host-time limit of the run was reached
   InputExhausted,      // the program waited for a key and no input was left
   Unsupported,         // a service (interrupt and function) this machine does not have
   IllegalInstruction,  // an instruction that is not an 8086 instruction, or a CPU fault
@@ -82,6 +84,22 @@ struct PortWrite {
 constexpr uint64_t kInstructionsPerTick = 65536;
 // The bound tavorun applies when it does not run on a terminal.
 constexpr uint64_t kDefaultInstructionBound = 500'000'000;
+// The host-time limit of a run tavorun applies when it does not run on a terminal.
+constexpr uint64_t kDefaultMaxSeconds = 60;
+// Bytes a program may write to drive C: after its load (64 MiB) unless
+// SetMaxDiskBytes says otherwise; a write beyond it is cut short (disk full).
+constexpr uint64_t kDefaultMaxDiskBytes = 64ull << 20;
+// What a new file or directory counts against that limit: a block of the
+// host's file system, so that a program cannot make millions of empty files.
+constexpr uint64_t kNewEntryDiskBytes = 4096;
+// Without a sink, at most this many bytes of the transcript, the printer
+// output and each serial port's output are kept (the rest is dropped), and
+// at most kKeptEvents tones and port writes.
+constexpr size_t kKeptOutputBytes = 16 << 20;
+constexpr size_t kKeptEvents = 65536;
+
+// Receives a device's output as the program makes it.
+using OutputSink = std::function<void(std::string_view bytes)>;
 
 class DosMachine {
  public:
@@ -113,6 +131,23 @@ class DosMachine {
   // input is given).
   void SetSerialInput(int port, std::string bytes);
   void SetSerialLoopback(int port, bool loopback);
+  // Output streamed to a sink as it comes instead of being kept: the console
+  // transcript, the printer, serial port `port`, the speaker's tone events.
+  // Transcript(), PrinterOutput(), SerialOutput() and Tones() stay empty then.
+  void SetTranscriptSink(OutputSink sink);
+  void SetPrinterSink(OutputSink sink);
+  void SetSerialSink(int port, OutputSink sink);
+  void SetToneSink(std::function<void(const ToneEvent&)> sink);
+  // The bytes a program may write to files of drive C: from its load (0: no
+  // limit). Every byte written counts, and so does the gap a write beyond
+  // the end of a file fills, and kNewEntryDiskBytes for every file or
+  // directory it creates; a write that would pass the limit is cut short as
+  // on a full disk (carry clear, fewer bytes written than asked), a create
+  // or MKDIR fails with access denied.
+  void SetMaxDiskBytes(uint64_t bytes);
+  // Host time one Run may take (0: no limit); a run that takes longer stops
+  // with TimeLimit, also while it waits for a host key.
+  void SetMaxSeconds(uint64_t seconds);
 
   // --- Loading ---
 
@@ -156,11 +191,13 @@ class DosMachine {
   int PixelAt(int x, int y) const;
 
   // Everything written through the console services (DOS output, BIOS
-  // character output, input echo), in order.
+  // character output, input echo), in order. (At most kKeptOutputBytes of
+  // each output are kept; see SetTranscriptSink.)
   const std::string& Transcript() const;
   const std::string& PrinterOutput() const;
   const std::string& SerialOutput(int port) const;
   const std::vector<ToneEvent>& Tones() const;
+  // The first kKeptEvents port writes of the run.
   const std::vector<PortWrite>& PortWrites() const;
 
   // Memory: linear address, or segment:offset.

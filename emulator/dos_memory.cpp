@@ -2,6 +2,11 @@
 // memory, one paragraph before each block: type 'M' (more follow) or 'Z'
 // (last), the owner's PSP (0 = free) and the size in paragraphs. Allocation
 // is first fit; free neighbours are merged as the chain is walked.
+//
+// The chain lies in memory the program can write, so every walk checks each
+// header: a block must end inside the address space, which makes every step
+// go to a higher segment. A chain that would wrap or loop is corrupted (DOS
+// error 7, memory control blocks destroyed), and every walk ends.
 #include <algorithm>
 #include "emulator/machine_core.h"
 
@@ -28,18 +33,31 @@ void WriteHeader(Memory& memory, const BlockHeader& header) {
   memory.SetWord(header.segment, 3, header.size);
 }
 
-bool ValidType(uint8_t type) { return type == kMoreBlocks || type == kLastBlock; }
+// The paragraph after the block, one past 0FFFFh when it ends at the top of
+// the address space.
+uint32_t BlockEnd(const BlockHeader& header) { return uint32_t{header.segment} + 1 + header.size; }
 
-// Merges the free blocks that follow the free block at `segment`.
-void MergeFollowing(Memory& memory, BlockHeader& header) {
+// A header of an unbroken chain: a known type, and a block that ends inside
+// the address space, with room for the next header when more follow.
+bool Intact(const BlockHeader& header) {
+  if (header.type == kLastBlock) return BlockEnd(header) <= 0x10000;
+  return header.type == kMoreBlocks && BlockEnd(header) <= 0xFFFF;
+}
+
+uint16_t NextSegment(const BlockHeader& header) { return static_cast<uint16_t>(BlockEnd(header)); }
+
+// Merges the free blocks that follow the free block `header`; false when the
+// chain is corrupted there.
+bool MergeFollowing(Memory& memory, BlockHeader& header) {
   while (header.type == kMoreBlocks) {
-    uint16_t nextSegment = static_cast<uint16_t>(header.segment + 1 + header.size);
-    BlockHeader next = ReadHeader(memory, nextSegment);
-    if (!ValidType(next.type) || next.owner != 0) break;
+    BlockHeader next = ReadHeader(memory, NextSegment(header));
+    if (!Intact(next)) return false;
+    if (next.owner != 0) break;
     header.size = static_cast<uint16_t>(header.size + 1 + next.size);
     header.type = next.type;
     WriteHeader(memory, header);
   }
+  return true;
 }
 
 // Cuts `header` to `paragraphs`, the rest becoming a free block after it.
@@ -60,14 +78,17 @@ uint16_t MachineCore::AllocateBlock(uint16_t paragraphs, uint16_t owner, uint16_
   largest = 0;
   error = kErrorNone;
   uint16_t segment = kFirstBlockSegment;
-  for (int guard = 0; guard < 0x10000; ++guard) {
+  for (;;) {
     BlockHeader header = ReadHeader(memory, segment);
-    if (!ValidType(header.type)) {
+    if (!Intact(header)) {
       error = kErrorMemoryBlocksDestroyed;
       return 0;
     }
     if (header.owner == 0) {
-      MergeFollowing(memory, header);
+      if (!MergeFollowing(memory, header)) {
+        error = kErrorMemoryBlocksDestroyed;
+        return 0;
+      }
       if (header.size >= paragraphs) {
         Split(memory, header, paragraphs);
         header.owner = owner;
@@ -77,7 +98,7 @@ uint16_t MachineCore::AllocateBlock(uint16_t paragraphs, uint16_t owner, uint16_
       largest = std::max(largest, header.size);
     }
     if (header.type == kLastBlock) break;
-    segment = static_cast<uint16_t>(segment + 1 + header.size);
+    segment = NextSegment(header);
   }
   error = kErrorInsufficientMemory;
   return 0;
@@ -92,16 +113,16 @@ uint16_t MachineCore::LargestFreeBlock() {
 uint16_t MachineCore::FreeBlock(uint16_t segment) {
   // Only a block of the chain can be freed.
   uint16_t walk = kFirstBlockSegment;
-  for (int guard = 0; guard < 0x10000; ++guard) {
+  for (;;) {
     BlockHeader header = ReadHeader(memory, walk);
-    if (!ValidType(header.type)) return kErrorMemoryBlocksDestroyed;
+    if (!Intact(header)) return kErrorMemoryBlocksDestroyed;
     if (walk + 1 == segment) {
       header.owner = 0;
       WriteHeader(memory, header);
       return kErrorNone;
     }
     if (header.type == kLastBlock || walk + 1 > segment) break;
-    walk = static_cast<uint16_t>(walk + 1 + header.size);
+    walk = NextSegment(header);
   }
   return kErrorInvalidBlock;
 }
@@ -109,18 +130,19 @@ uint16_t MachineCore::FreeBlock(uint16_t segment) {
 uint16_t MachineCore::ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
   largest = 0;
   uint16_t walk = kFirstBlockSegment;
-  for (int guard = 0; guard < 0x10000; ++guard) {
+  for (;;) {
     BlockHeader header = ReadHeader(memory, walk);
-    if (!ValidType(header.type)) return kErrorMemoryBlocksDestroyed;
+    if (!Intact(header)) return kErrorMemoryBlocksDestroyed;
     if (walk + 1 == segment) {
       if (header.owner == 0) return kErrorInvalidBlock;
       // Take in the free blocks after it, then cut to the size asked for.
       uint16_t owner = header.owner;
       uint16_t original = header.size;
       header.owner = 0;
-      MergeFollowing(memory, header);
+      bool intact = MergeFollowing(memory, header);
       header.owner = owner;
       WriteHeader(memory, header);
+      if (!intact) return kErrorMemoryBlocksDestroyed;
       if (header.size < paragraphs) {
         largest = header.size;
         Split(memory, header, original);
@@ -130,22 +152,22 @@ uint16_t MachineCore::ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_
       return kErrorNone;
     }
     if (header.type == kLastBlock || walk + 1 > segment) break;
-    walk = static_cast<uint16_t>(walk + 1 + header.size);
+    walk = NextSegment(header);
   }
   return kErrorInvalidBlock;
 }
 
 void MachineCore::FreeBlocksOf(uint16_t owner) {
   uint16_t walk = kFirstBlockSegment;
-  for (int guard = 0; guard < 0x10000; ++guard) {
+  for (;;) {
     BlockHeader header = ReadHeader(memory, walk);
-    if (!ValidType(header.type)) return;
+    if (!Intact(header)) return;
     if (header.owner == owner) {
       header.owner = 0;
       WriteHeader(memory, header);
     }
     if (header.type == kLastBlock) return;
-    walk = static_cast<uint16_t>(walk + 1 + header.size);
+    walk = NextSegment(header);
   }
 }
 

@@ -269,12 +269,13 @@ void MachineCore::Exec() {
     Fail(kErrorFileNotFound);
     return;
   }
-  std::ifstream in(path.hostPath, std::ios::binary);
-  if (!in) {
-    Fail(kErrorAccessDenied);
+  // The size is checked before anything is read (the program may have made
+  // a huge sparse file).
+  std::vector<uint8_t> image;
+  if (uint16_t error = ReadProgramFile(path.hostPath, image); error != kErrorNone) {
+    Fail(error);
     return;
   }
-  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Parameter block at ES:BX: environment segment, command tail, two FCBs.
   uint16_t es = Get(Register::ES), bx = Get(Register::BX);
   uint16_t environment = memory.Word(es, bx);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "emulator/machine_core.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -143,8 +145,10 @@ RunResult MachineCore::Run(uint64_t maxInstructions) {
   stopRequested = false;
   uint64_t start = Instructions();
   uint64_t bound = maxInstructions ? start + maxInstructions : UINT64_MAX;
+  runDeadline = maxSeconds ? HostMicroseconds() + maxSeconds * 1'000'000 : 0;
   // Slices end at each timer tick, where the clock advances and a hooked
-  // timer interrupt is delivered.
+  // timer interrupt is delivered; a slice is at most one tick of
+  // instructions, so the host-time limit is looked at often enough.
   while (!stopRequested) {
     uint64_t now = Instructions();
     if (now >= bound) {
@@ -153,7 +157,8 @@ RunResult MachineCore::Run(uint64_t maxInstructions) {
                                        Hex(Get(Register::IP), 4));
       break;
     }
-    uint64_t sliceEnd = std::min(bound, nextTickAt);
+    if (TimeLimitReached()) break;
+    sliceEnd = std::min(bound, nextTickAt);
     RunEnd end = cpu->Run(sliceEnd > now ? sliceEnd - now : 1);
     if (stopRequested) break;
     switch (end) {
@@ -180,6 +185,18 @@ RunResult MachineCore::Run(uint64_t maxInstructions) {
   result.instructions = Instructions() - start;
   if (refreshHook) refreshHook(refreshContext);
   return result;
+}
+
+void MachineCore::Charge(uint64_t instructions) {
+  chargedInstructions += instructions;
+  if (Instructions() >= sliceEnd) cpu->Stop();
+}
+
+bool MachineCore::TimeLimitReached() {
+  if (runDeadline == 0 || HostMicroseconds() < runDeadline) return false;
+  StopRun(StopReason::TimeLimit, "time limit of " + std::to_string(maxSeconds) + " s reached at " +
+                                     Hex(Get(Register::CS), 4) + ":" + Hex(Get(Register::IP), 4));
+  return true;
 }
 
 void MachineCore::TimerTick() {
@@ -249,6 +266,12 @@ int MachineCore::WaitKey() {
 // end of the input stream (LF, CR or CR LF) is one Enter.
 int MachineCore::HostKey() {
   if (!keyboard) keyboard = std::make_unique<host::Keyboard>(0);
+  // Under a host-time limit the wait for a key ends with the limit.
+  constexpr useconds_t kKeyPollMicroseconds = 10000;
+  while (runDeadline != 0 && !keyboard->AtEnd() && !keyboard->KeyWaiting()) {
+    if (TimeLimitReached()) return -1;
+    usleep(kKeyPollMicroseconds);
+  }
   for (;;) {
     int code = keyboard->ReadKey();
     if (code < 0) return -1;
@@ -300,7 +323,9 @@ void MachineCore::NoteKeyPoll(bool gotKey) {
 }
 
 // --- Ports: the speaker gate (61h) and timer channel 2 (42h, 43h) make
-// tones; every write is recorded; other ports read as FFh. ---
+// tones; the first kKeptEvents writes are recorded (a program can write
+// ports for ever: only the devices' state is kept beyond them); other ports
+// read as FFh. ---
 
 uint8_t MachineCore::PortRead(uint16_t port) {
   if (port == 0x61) return lastPort61;
@@ -315,11 +340,18 @@ void MachineCore::RecordTone(bool bell) {
   event.bell = bell;
   event.on = bell || speakerOn;
   if (!bell && speakerOn) event.frequency = 1193180.0 / (toneDivisor == 0 ? 65536 : toneDivisor);
-  tones.push_back(event);
+  LogTone(event);
+}
+
+// A tone event goes to the sink as it comes, or is kept (the first
+// kKeptEvents only).
+void MachineCore::LogTone(const ToneEvent& event) {
+  if (toneSink) toneSink(event);
+  else if (tones.size() < kKeptEvents) tones.push_back(event);
 }
 
 void MachineCore::PortWrite(uint16_t port, uint8_t value) {
-  portWrites.push_back({Instructions(), port, value});
+  if (portWrites.size() < kKeptEvents) portWrites.push_back({Instructions(), port, value});
   switch (port) {
     case 0x43:
       // Channel 2 with low-then-high access restarts the divisor load.

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/cpu_engine.h"
@@ -78,11 +80,54 @@ struct ParentFrame {
   std::array<uint16_t, 14> registers{};
 };
 
+// What one device receives from the program (console transcript, printer,
+// a serial port): handed to the sink as it comes when there is one, else kept
+// for a look after the run, at most kKeptOutputBytes of it (the rest is
+// dropped), so that no program can fill the host's memory.
+class OutputCapture {
+ public:
+  void push_back(char c) { Add(std::string_view(&c, 1)); }
+  template <typename Iterator>
+  void append(Iterator first, Iterator last) {
+    std::string bytes(first, last);
+    Add(bytes);
+  }
+  OutputCapture& operator+=(std::string_view bytes) {
+    Add(bytes);
+    return *this;
+  }
+  void Add(std::string_view bytes) {
+    if (sink) {
+      if (!bytes.empty()) sink(bytes);
+      return;
+    }
+    kept.append(bytes.substr(0, kKeptOutputBytes - std::min(kKeptOutputBytes, kept.size())));
+  }
+  void clear() { kept.clear(); }
+  size_t size() const { return kept.size(); }
+  bool empty() const { return kept.empty(); }
+
+  std::string kept;
+  OutputSink sink;
+};
+
+// A loopback serial port holds at most this many bytes sent and not read back.
+constexpr size_t kLoopbackBytes = 4096;
+
 struct SerialPort {
   std::deque<uint8_t> input;
-  std::string output;
+  OutputCapture output;
   bool loopback = true;
 };
+
+// A DOS or BIOS program file larger than this cannot be loaded (it would not
+// fit in memory); its size is checked before it is read.
+constexpr uint64_t kMaxProgramFileBytes = kMemorySize;
+
+// Reads a program file of the host (program_loader.cpp): a DOS error when it
+// is missing, not a regular file or unreadable, or larger than
+// kMaxProgramFileBytes (insufficient memory; nothing of it is read then).
+uint16_t ReadProgramFile(const std::string& hostPath, std::vector<uint8_t>& image);
 
 // Characters per text row, from the BIOS data area. A program can write any
 // word there, so the count is kept to 1..80 (the widest mode this machine
@@ -115,7 +160,14 @@ class MachineCore final : public CpuHost {
   bool VectorIsOurs(uint8_t number) const;
   void ServiceInterrupt(uint8_t number);
   void TimerTick();
-  uint64_t Instructions() const { return cpu->InstructionCount(); }
+  // Instructions executed, with the work of services charged as instructions.
+  uint64_t Instructions() const { return cpu->InstructionCount() + chargedInstructions; }
+  // A service that does the work of many instructions (scrolling, clearing
+  // video memory) counts it as `instructions`: the virtual clock and the
+  // instruction bound see it, and the CPU's slice ends when it is used up.
+  void Charge(uint64_t instructions);
+  // True (with the run stopped) when the host-time limit of the run has passed.
+  bool TimeLimitReached();
 
   // --- Registers ---
   uint16_t Get(Register reg) const { return cpu->Get(reg); }
@@ -177,10 +229,14 @@ class MachineCore final : public CpuHost {
   void CloseFilesOf(uint16_t psp);
   void CloseAllFiles();
   void FindService(bool first);
+  // Counts `bytes` against the disk limit; false (nothing counted) when
+  // they do not fit.
+  bool TakeDiskRoom(uint64_t bytes);
 
   // --- BIOS (bios_video.cpp, bios_services.cpp) ---
   void VideoService();
-  void SetVideoMode(uint8_t mode);
+  // Sets a mode; returns the words of video memory it cleared.
+  uint32_t SetVideoMode(uint8_t mode);
   void Teletype(uint8_t c, uint8_t page, uint8_t color);
   void WriteCell(int page, int row, int column, uint8_t c, uint8_t attribute, bool withAttribute);
   uint16_t ReadCell(int page, int row, int column) const;
@@ -214,6 +270,7 @@ class MachineCore final : public CpuHost {
   void SetDate();  // DOS 2Bh
   void SetTime();  // DOS 2Dh
   void RecordTone(bool bell);
+  void LogTone(const ToneEvent& event);
   // The speaker moved by hand (port 61h bit 1 with the timer gate off): a
   // train of cycles becomes one tone, logged when it has ended.
   void NoteSpeakerData(uint8_t value);
@@ -237,6 +294,9 @@ class MachineCore final : public CpuHost {
   void* refreshContext = nullptr;
   bool (*breakpointHook)(void*) = nullptr;  // sees every INT 3 first (a debugger)
   void* breakpointContext = nullptr;
+  std::function<void(const ToneEvent&)> toneSink;
+  uint64_t maxDiskBytes = kDefaultMaxDiskBytes;  // 0: no limit
+  uint64_t maxSeconds = 0;                       // host time of one Run; 0: no limit
 
   // Program and run state.
   bool loaded = false;
@@ -256,10 +316,14 @@ class MachineCore final : public CpuHost {
   std::deque<uint16_t> keys;  // the type-ahead buffer: host keys seen by a key check
   int pendingScan = -1;      // second half of an extended key read through DOS
   std::string consoleLine;   // cooked console input not yet read (handle 0)
-  std::string transcript, printer;
+  OutputCapture transcript, printer;
   std::array<SerialPort, kSerialPorts> serial;
   std::vector<ToneEvent> tones;
-  std::vector<emulator::PortWrite> portWrites;
+  std::vector<emulator::PortWrite> portWrites;  // the first kKeptEvents only
+  uint64_t diskBytesWritten = 0;  // since the load, against maxDiskBytes
+  uint64_t chargedInstructions = 0;
+  uint64_t sliceEnd = 0;          // instruction count at which the CPU's slice ends
+  uint64_t runDeadline = 0;       // host microseconds; 0: none
   std::vector<uint16_t> graphicsText;   // characters written in graphics modes
   std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h, every display page
   uint16_t toneDivisor = 0;

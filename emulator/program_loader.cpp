@@ -1,7 +1,12 @@
 // A fresh PC (vector table, interrupt stubs, BIOS data area, memory chain)
 // and the loading of COM and EXE programs into it: environment block, PSP,
 // image, relocations and entry registers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "emulator/machine_core.h"
@@ -79,6 +84,7 @@ void MachineCore::ResetMachine() {
   serial = serialSettings;
   tones.clear();
   portWrites.clear();
+  diskBytesWritten = 0;
   toneDivisor = 0;
   divisorHighNext = false;
   speakerOn = false;
@@ -105,6 +111,7 @@ void MachineCore::ResetMachine() {
   tickShift = 0;
   dayShift = 0;
   hostStartMicros = HostMicroseconds();
+  chargedInstructions = 0;
   nextTickAt = kInstructionsPerTick;
   pollStart_ = 0;
   hostCarriageReturn = false;
@@ -270,6 +277,41 @@ uint16_t MachineCore::LoadProcess(const std::vector<uint8_t>& image, const std::
   dtaSegment = psp;
   dtaOffset = 0x80;
   return kErrorNone;
+}
+
+uint16_t ReadProgramFile(const std::string& hostPath, std::vector<uint8_t>& image) {
+  image.clear();
+  // Opened without waiting, so that a FIFO cannot hang the load; only a
+  // regular file is a program.
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kErrorFileNotFound : kErrorAccessDenied;
+  uint16_t error = kErrorNone;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = kErrorAccessDenied;
+  } else if (static_cast<uint64_t>(info.st_size) > kMaxProgramFileBytes) {
+    error = kErrorInsufficientMemory;
+  } else {
+    // Read in pieces up to the limit: the file may grow meanwhile.
+    uint8_t buffer[16384];
+    for (;;) {
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error = kErrorAccessDenied;
+        break;
+      }
+      if (got == 0) break;
+      if (image.size() + static_cast<size_t>(got) > kMaxProgramFileBytes) {
+        error = kErrorInsufficientMemory;
+        break;
+      }
+      image.insert(image.end(), buffer, buffer + got);
+    }
+  }
+  close(fd);
+  if (error != kErrorNone) image.clear();
+  return error;
 }
 
 }  // namespace emulator

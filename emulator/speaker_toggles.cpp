@@ -58,11 +58,11 @@ void MachineCore::FinishHandTone() {
   on.milliseconds = MillisecondsAt(on.instruction);
   on.on = true;
   on.frequency = kTimerClock / static_cast<double>(period);
-  tones.push_back(on);
+  LogTone(on);
   ToneEvent off;
   off.instruction = handTone.lastRise + period;
   off.milliseconds = MillisecondsAt(off.instruction);
-  tones.push_back(off);
+  LogTone(off);
 }
 
 }  // namespace emulator

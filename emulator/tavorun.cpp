@@ -1,13 +1,15 @@
 // tavorun: runs a DOS program (COM or EXE) in the emulated PC.
 //
 // On a terminal the emulated 80x25 text screen is shown live and the keys
-// come from the terminal. Otherwise the final text screen (or, with
-// --transcript, the console output) is printed when the program ends, and a
-// default instruction bound keeps a runaway program from running for ever.
+// come from the terminal. Otherwise the final text screen is printed when
+// the program ends (with --transcript the console output as it comes), and a
+// default instruction bound and host-time limit keep a runaway program from
+// running for ever. Device output streams to its destination as it comes.
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/debug_info.h"
@@ -42,10 +45,12 @@ struct ExitCodeEntry {
 constexpr int kUsageError = 240;
 constexpr int kLoadError = 241;
 constexpr int kInterrupted = 130;  // Ctrl-C on the terminal (SIGINT) or SIGTERM
+constexpr uint64_t kLargestMaxSeconds = 1'000'000'000;  // about 31 years: no overflow in microseconds
 constexpr ExitCodeEntry kExitCodes[] = {
     {StopReason::Unsupported, 242, "the program called a service this machine does not have"},
     {StopReason::IllegalInstruction, 243, "an instruction that is not an 8086 instruction, or a CPU fault"},
     {StopReason::Timeout, 244, "the instruction bound was reached"},
+    {StopReason::TimeLimit, 249, "the host-time limit (--max-seconds) was reached"},
     {StopReason::InputExhausted, 245, "the program waited for a key and the input had ended"},
     {StopReason::DivideOverflow, 246, "divide overflow (DOS printed \"Divide overflow\" and ended the program)"},
     {StopReason::Halted, 247, "the program halted or stopped without an exit call"},
@@ -70,7 +75,15 @@ void PrintHelp() {
       "  --realtime              the BIOS clock follows the host clock instead of the\n"
       "                          executed instructions (65536 instructions per 1/18.2 s tick)\n"
       "  --max-instructions N    stop after N instructions (default when not on a terminal:\n"
-      "                          %llu; 0 means no bound)\n"
+      "                          %llu; 0 means no bound); each iteration of a REP string\n"
+      "                          instruction counts, and so does the work of scrolling and\n"
+      "                          setting a video mode (one per word of video memory) and of\n"
+      "                          DOS reads and writes (one per byte)\n"
+      "  --max-seconds N         stop after N seconds of host time, also while waiting for a\n"
+      "                          key (default when not on a terminal: %llu; 0 means no limit)\n"
+      "  --max-disk-bytes N      bytes the program may write to files of drive C: (default\n"
+      "                          %llu; 0 means no limit; a new file or directory counts\n"
+      "                          4096); beyond them a write is cut short as on a full disk\n"
       "  --transcript            print everything written through the console services\n"
       "                          instead of the final screen\n"
       "  --printer FILE          printer output to FILE (default: sent to lpr)\n"
@@ -95,7 +108,9 @@ void PrintHelp() {
       "  --source FILE           the program's source, when it is not NAME.TAV beside it\n"
       "\n"
       "Exit status: the program's return code (0-255), or:\n",
-      static_cast<unsigned long long>(emulator::kDefaultInstructionBound));
+      static_cast<unsigned long long>(emulator::kDefaultInstructionBound),
+      static_cast<unsigned long long>(emulator::kDefaultMaxSeconds),
+      static_cast<unsigned long long>(emulator::kDefaultMaxDiskBytes));
   std::printf("  %d  usage error\n", kUsageError);
   std::printf("  %d  the program could not be loaded\n", kLoadError);
   for (const ExitCodeEntry& entry : kExitCodes) std::printf("  %d  %s\n", entry.code, entry.meaning);
@@ -109,13 +124,7 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-std::string ToUtf8(const std::string& cp437) {
+std::string ToUtf8(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
     auto byte = static_cast<uint8_t>(c);
@@ -123,6 +132,66 @@ std::string ToUtf8(const std::string& cp437) {
     else out += host::Cp437ToUtf8(byte);
   }
   return out;
+}
+
+// A file a device's output goes to as the program makes it, so that none of
+// it piles up in memory.
+struct OutputFile {
+  std::string path;
+  std::FILE* file = nullptr;
+  bool failed = false;
+
+  void Open(const std::string& name) {
+    path = name;
+    file = std::fopen(name.c_str(), "wb");
+    failed = file == nullptr;
+  }
+  void Write(std::string_view bytes) {
+    if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failed = true;
+  }
+  // Closes the file, reporting a file that could not be written.
+  void Close() {
+    if (file && std::fclose(file) != 0) failed = true;
+    file = nullptr;
+    if (failed) std::fprintf(stderr, "tavorun: cannot write %s\n", path.c_str());
+  }
+};
+
+// The transcript on standard output as it comes: CR LF becomes LF, the
+// characters become UTF-8.
+struct TranscriptStream {
+  bool carriageReturn = false;  // a CR not yet written: a LF may follow
+
+  void Write(std::string_view cp437) {
+    std::string text;
+    for (char c : cp437) {
+      if (carriageReturn && c != '\n') text.push_back('\r');
+      carriageReturn = c == '\r';
+      if (!carriageReturn) text.push_back(c);
+    }
+    std::string out = ToUtf8(text);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  void Finish() {
+    if (carriageReturn) std::fputc('\r', stdout);
+    carriageReturn = false;
+  }
+};
+
+std::string ToneLine(const emulator::ToneEvent& tone) {
+  char line[80];
+  if (tone.bell) std::snprintf(line, sizeof line, "%.1f bell\n", tone.milliseconds);
+  else if (tone.on) std::snprintf(line, sizeof line, "%.1f %.1f\n", tone.milliseconds, tone.frequency);
+  else std::snprintf(line, sizeof line, "%.1f off\n", tone.milliseconds);
+  return line;
+}
+
+// A count option: digits only.
+bool ParseCount(const std::string& value, uint64_t& count) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  count = std::strtoull(value.c_str(), nullptr, 10);
+  return errno == 0;
 }
 
 // The live screen: only cells that changed since the last picture are sent
@@ -226,7 +295,8 @@ int main(int argc, char** argv) {
   emulator::DosMachine machine;
   emulator::DateTime dateTime;
   bool haveDate = false, haveTime = false, transcript = false, haveKeys = false, haveBound = false;
-  uint64_t bound = 0;
+  bool haveMaxSeconds = false;
+  uint64_t bound = 0, maxSeconds = 0;
   std::string printerFile, soundFile, screenshotFile;
   std::string serialFiles[4];
   std::string program;
@@ -298,10 +368,16 @@ int main(int argc, char** argv) {
       dateTime.second = parts[2];
       haveTime = true;
     } else if (option == "--max-instructions") {
-      char* end = nullptr;
-      bound = std::strtoull(value.c_str(), &end, 10);
-      if (value.empty() || *end != 0 || value[0] == '-') return usage("--max-instructions wants a number");
+      if (!ParseCount(value, bound)) return usage("--max-instructions wants a number");
       haveBound = true;
+    } else if (option == "--max-seconds") {
+      if (!ParseCount(value, maxSeconds) || maxSeconds > kLargestMaxSeconds)
+        return usage("--max-seconds wants a number of seconds");
+      haveMaxSeconds = true;
+    } else if (option == "--max-disk-bytes") {
+      uint64_t bytes = 0;
+      if (!ParseCount(value, bytes)) return usage("--max-disk-bytes wants a number");
+      machine.SetMaxDiskBytes(bytes);
     } else if (option == "--printer") {
       printerFile = value;
     } else if (option == "--sound") {
@@ -413,6 +489,40 @@ int main(int argc, char** argv) {
   bool live = host::StdoutIsScreen() && !debugging;
   if ((!haveKeys || live) && !debug.interactive) machine.UseHostKeyboard(true);
   if (!haveBound) bound = live ? 0 : emulator::kDefaultInstructionBound;
+  if (!haveMaxSeconds) maxSeconds = live ? 0 : emulator::kDefaultMaxSeconds;
+  machine.SetMaxSeconds(maxSeconds);
+
+  // Devices: their output goes to its destination as it comes.
+  TranscriptStream transcriptStream;
+  machine.SetTranscriptSink([&](std::string_view bytes) {
+    if (transcript && !live) transcriptStream.Write(bytes);
+  });
+  OutputFile printerOutput;
+  host::Printer lpr;
+  bool lprFailed = false;
+  if (!printerFile.empty()) printerOutput.Open(printerFile);
+  machine.SetPrinterSink([&](std::string_view bytes) {
+    if (!printerFile.empty()) printerOutput.Write(bytes);
+    else if (!lprFailed && !lpr.Write(bytes)) lprFailed = true;
+  });
+  OutputFile serialOutputs[4];
+  for (int port = 0; port < 4; ++port) {
+    OutputFile& output = serialOutputs[port];
+    if (!serialFiles[port].empty()) output.Open(serialFiles[port]);
+    machine.SetSerialSink(port, [&output](std::string_view bytes) { output.Write(bytes); });
+  }
+  OutputFile soundOutput;
+  if (!soundFile.empty()) soundOutput.Open(soundFile);
+  // An output file that cannot be written is refused before the program
+  // runs, not found out at its end.
+  for (const OutputFile* output : {&printerOutput, &serialOutputs[0], &serialOutputs[1], &serialOutputs[2],
+                                   &serialOutputs[3], &soundOutput}) {
+    if (!output->path.empty() && output->failed) return usage("cannot write " + output->path);
+  }
+  machine.SetToneSink([&](const emulator::ToneEvent& tone) {
+    if (soundOutput.file) soundOutput.Write(ToneLine(tone));
+  });
+
   LiveScreen screen;
   screen.machine = &machine;
   // Ctrl-C and SIGTERM end the run with the same code on a terminal or not.
@@ -432,11 +542,7 @@ int main(int argc, char** argv) {
     host::RemoveRestoreAction(&ParkCursorBelowScreen);
     ParkCursorBelowScreen();
   } else if (transcript) {
-    std::string text = machine.Transcript();
-    std::string out;
-    for (size_t k = 0; k < text.size(); ++k)
-      if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) out.push_back(text[k]);
-    std::fputs(ToUtf8(out).c_str(), stdout);
+    transcriptStream.Finish();
   } else {
     std::string text = machine.ScreenText();
     if (!text.empty()) std::printf("%s\n", ToUtf8(text).c_str());
@@ -445,28 +551,13 @@ int main(int argc, char** argv) {
 
   // Devices.
   int status = 0;
-  if (!printerFile.empty()) {
-    if (!WriteFile(printerFile, machine.PrinterOutput())) std::fprintf(stderr, "tavorun: cannot write %s\n", printerFile.c_str());
-  } else if (!machine.PrinterOutput().empty()) {
-    host::Printer lpr;
-    if (!lpr.Write(machine.PrinterOutput()))
-      std::fprintf(stderr, "tavorun: printer output not printed: lpr could not be started (use --printer FILE)\n");
-  }
-  for (int port = 0; port < 4; ++port) {
-    if (!serialFiles[port].empty() && !WriteFile(serialFiles[port], machine.SerialOutput(port)))
-      std::fprintf(stderr, "tavorun: cannot write %s\n", serialFiles[port].c_str());
-  }
-  if (!soundFile.empty()) {
-    std::ostringstream out;
-    for (const emulator::ToneEvent& tone : machine.Tones()) {
-      char line[80];
-      if (tone.bell) std::snprintf(line, sizeof line, "%.1f bell\n", tone.milliseconds);
-      else if (tone.on) std::snprintf(line, sizeof line, "%.1f %.1f\n", tone.milliseconds, tone.frequency);
-      else std::snprintf(line, sizeof line, "%.1f off\n", tone.milliseconds);
-      out << line;
-    }
-    if (!WriteFile(soundFile, out.str())) std::fprintf(stderr, "tavorun: cannot write %s\n", soundFile.c_str());
-  }
+  if (!printerFile.empty()) printerOutput.Close();
+  lpr.Close();
+  if (lprFailed)
+    std::fprintf(stderr, "tavorun: printer output not printed: lpr could not be started (use --printer FILE)\n");
+  for (OutputFile& output : serialOutputs)
+    if (!output.path.empty()) output.Close();
+  if (!soundFile.empty()) soundOutput.Close();
   if (!screenshotFile.empty()) {
     std::string reason;
     if (!emulator::WriteScreenshot(machine, screenshotFile, &reason))

@@ -4,6 +4,12 @@
 // process has the permission). The 8086 check runs in the same handler, on
 // the fetch of each instruction's first byte, so no second callback per
 // instruction is needed.
+//
+// The library runs a REP string instruction to its end as one instruction;
+// each of its iterations counts as an instruction here, as on the CPU's own
+// time (a REP MOVSB of 65535 bytes is 65535 instructions): the CX before it
+// is noted when its first byte is fetched, and the iterations are added to
+// the count when the next instruction starts or the run returns.
 #include <x86emu.h>
 
 #include "emulator/cpu_engine.h"
@@ -32,6 +38,7 @@ class X86emuEngine final : public CpuEngine {
     emu_->x86.R_EFLG = 0x0002;
     emu_->x86.R_TSC = 0;
     emu_->x86.mode = 0;
+    repeating_ = false;
   }
 
   uint16_t Get(Register reg) const override {
@@ -87,6 +94,7 @@ class X86emuEngine final : public CpuEngine {
       emu_->x86.mode = 0;
       emu_->max_instr = end;
       result = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+      CountRepetitions();
       if (!divideError_) break;
       // An AAM with a base of 0 ran as a NOP (see FetchFirstByte): the divide
       // error comes from the address after it, as from a DIV, and the run
@@ -127,7 +135,7 @@ class X86emuEngine final : public CpuEngine {
     // instruction's start only for its first byte.
     if (type == (X86EMU_MEMIO_X | X86EMU_MEMIO_8)) [[likely]] {
       uint8_t byte = bytes[address & kAddressMask];
-      if (emu->x86.R_EIP == emu->x86.saved_eip && !IsPlain8086Opcode(byte))
+      if (emu->x86.R_EIP == emu->x86.saved_eip && (!IsPlain8086Opcode(byte) || Self(emu).repeating_))
         return FetchFirstByte(emu, address, value);
       *value = byte;
       return 0;
@@ -193,6 +201,7 @@ class X86emuEngine final : public CpuEngine {
   // with a base of 0, for Run to raise its divide error.
   [[gnu::noinline]] static unsigned FetchFirstByte(x86emu_t* emu, u32 address, u32* value) {
     X86emuEngine& self = Self(emu);
+    self.CountRepetitions();
     address &= kAddressMask;
     uint8_t opcode = self.bytes_[address];
     constexpr uint8_t kNop = 0x90;
@@ -203,12 +212,43 @@ class X86emuEngine final : public CpuEngine {
       return 1;
     }
     if (Is8086Instruction(self.memory_, address)) {
+      self.NoteRepetition(address);
       *value = opcode;
       return 0;
     }
     *value = kNop;
     self.illegal_ = true;
     return 1;
+  }
+
+  // A REP (or REPE/REPNE) prefix before a string instruction: its CX is noted.
+  void NoteRepetition(uint32_t address) {
+    bool repeated = false;
+    for (int count = 0; count < 15; ++count) {
+      uint8_t byte = memory_.Read8(address + count);
+      if (byte == 0xF2 || byte == 0xF3) {
+        repeated = true;
+      } else if (byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0xF0) {
+        continue;
+      } else {
+        // MOVS, CMPS (A4h-A7h), STOS, LODS, SCAS (AAh-AFh).
+        bool stringInstruction = (byte >= 0xA4 && byte <= 0xA7) || (byte >= 0xAA && byte <= 0xAF);
+        if (repeated && stringInstruction) {
+          repeating_ = true;
+          repeatCx_ = static_cast<uint16_t>(emu_->x86.R_CX);
+        }
+        return;
+      }
+    }
+  }
+
+  // After a repeated string instruction: its iterations beyond the first
+  // (one per CX decrement) join the instruction count.
+  void CountRepetitions() {
+    if (!repeating_) return;
+    repeating_ = false;
+    auto iterations = static_cast<uint16_t>(repeatCx_ - static_cast<uint16_t>(emu_->x86.R_CX));
+    if (iterations > 1) emu_->x86.R_TSC += iterations - 1u;
   }
 
   Memory& memory_;
@@ -219,6 +259,8 @@ class X86emuEngine final : public CpuEngine {
   bool illegal_ = false;
   bool divideError_ = false;       // an AAM with a base of 0 was met
   uint16_t divideErrorNext_ = 0;   // the IP after it
+  bool repeating_ = false;         // a repeated string instruction is running
+  uint16_t repeatCx_ = 0;          // CX when it started
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a fresh machine whose drive C: is an empty scratch folder. After the run,
 // nothing may have appeared beside that folder: drive C: is all a program
 // can reach.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +19,17 @@ namespace {
 
 // Enough for loops, file and screen services, small enough for many runs a second.
 constexpr uint64_t kInstructionBound = 50'000;
-// One DOS call can print or write 64 KB, so a few instructions can keep the
-// host busy for seconds: the run goes in slices, and stops early once the
-// program has printed or written more than these many bytes.
+// The machine's own limits keep one input short: drive C: takes at most this
+// many bytes, a run (and so the whole input) at most this much host time.
+// REP iterations, scrolling, mode sets and DOS reads and writes count as the
+// instructions they stand for.
+constexpr uint64_t kDiskBytes = 1 << 20;
+constexpr uint64_t kSeconds = 2;
+// One DOS call can print 64 KB to the printer or a serial port, so a few
+// instructions can keep the host busy: the run goes in slices and stops early
+// once the program has printed more than this many bytes.
 constexpr uint64_t kSlice = 25;
 constexpr size_t kOutputBound = 16 << 10;
-constexpr uintmax_t kFileBound = 1 << 20;
-constexpr uint64_t kFileCheckEvery = 40;  // slices between two looks at drive C:
 
 size_t OutputBytes(const emulator::DosMachine& machine) {
   size_t bytes = machine.Transcript().size() + machine.PrinterOutput().size();
@@ -32,22 +37,18 @@ size_t OutputBytes(const emulator::DosMachine& machine) {
   return bytes;
 }
 
-uintmax_t FileBytes(const std::string& root) {
-  std::error_code ignored;
-  uintmax_t bytes = 0;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-    if (it->is_regular_file(ignored)) bytes += it->file_size(ignored);
-  return bytes;
-}
-
 // Runs the loaded program until it stops, the bound is reached, or it has
-// made more output than the bounds allow.
-void RunBounded(emulator::DosMachine& machine, const std::string& root) {
-  for (uint64_t slice = 1; slice * kSlice <= kInstructionBound; ++slice) {
-    if (machine.Run(kSlice).reason != emulator::StopReason::Timeout) return;
+// made more output than the bound allows. A slice can count more than
+// kSlice instructions (a REP string instruction, a scroll), so the bound
+// is kept on what the machine counted.
+void RunBounded(emulator::DosMachine& machine) {
+  uint64_t executed = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+  while (executed < kInstructionBound && std::chrono::steady_clock::now() < deadline) {
+    emulator::RunResult result = machine.Run(kSlice);
+    executed += result.instructions;
+    if (result.reason != emulator::StopReason::Timeout) return;
     if (OutputBytes(machine) > kOutputBound) return;
-    if (slice % kFileCheckEvery == 0 && FileBytes(root) > kFileBound) return;
   }
 }
 
@@ -64,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!machine.SetRoot(root)) std::abort();
   machine.SetDateTime(emulator::DateTime{2026, 12, 21, 10, 55, 22});
   machine.SetKeys("Y1\r{F1}");
+  machine.SetMaxDiskBytes(kDiskBytes);
+  machine.SetMaxSeconds(kSeconds);
   std::string error;
   if (machine.LoadImage(std::vector<uint8_t>(data, data + size), "FUZZ.COM", "A B", &error))
-    RunBounded(machine, root);
+    RunBounded(machine);
   // A file or folder beside C: means a program reached outside its drive.
   if (directory.EntryCount() != 1) std::abort();
   return 0;

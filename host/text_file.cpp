@@ -1,10 +1,43 @@
 #include "host/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace host {
+
+std::FILE* OpenRegularFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+bool OutputPlaceIsFree(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return true;
+  if (S_ISDIR(info.st_mode)) return false;
+  return !S_ISREG(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+void RemoveStaleOutput(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !OutputPlaceIsFree(path)) return;
+  ::unlink(path.c_str());
+}
 
 bool TextReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenRegularFile(path);
   ended_ = false;
   pending_ = -1;
   return file_ != nullptr;
@@ -50,7 +83,7 @@ bool TextReader::ReadLine(std::string& line, size_t maxChars) {
 
 bool TextWriter::Create(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OutputPlaceIsFree(path) ? std::fopen(path.c_str(), "wb") : nullptr;
   failed_ = false;
   return file_ != nullptr;
 }

@@ -9,6 +9,20 @@
 
 namespace host {
 
+// Opens `path` for reading ("rb") when it is a regular file; nullptr for
+// anything else, without waiting on it: a FIFO would block for ever and a
+// device such as /dev/zero never ends.
+std::FILE* OpenRegularFile(const std::string& path);
+
+// True when an output file may be created or replaced at `path`: nothing is
+// there, or no directory and no read-only file (a file without any write
+// permission bit, whoever runs the program, even root) is in its place.
+bool OutputPlaceIsFree(const std::string& path);
+
+// Removes an old output before it is made anew: only a regular file that
+// OutputPlaceIsFree allows to replace; a directory or a read-only file stays.
+void RemoveStaleOutput(const std::string& path);
+
 class TextReader {
  public:
   TextReader() = default;
@@ -16,6 +30,7 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader() { Close(); }
 
+  // False when `path` cannot be opened or is not a regular file.
   bool Open(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -41,6 +56,8 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter() { Close(); }
 
+  // False when the file cannot be created, also when a directory or a
+  // read-only file is in its place (see OutputPlaceIsFree): it is not replaced.
   bool Create(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
   // Writes text, turning every '\n' into CR LF.

@@ -18,6 +18,7 @@
 #include "compiler/output/object_module.h"
 #include "host/file_names.h"
 #include "host/signals.h"
+#include "host/text_file.h"
 
 namespace tavoc {
 
@@ -67,22 +68,37 @@ bool CheckSourceName(std::string& name, int& exitCode) {
   return true;
 }
 
+// E003 for an output whose place holds a directory or a read-only file:
+// it is never replaced.
+void CheckOutputPlace(CompileState& state, const std::string& name) {
+  if (host::OutputPlaceIsFree(name)) return;
+  MessageOut(state, "      ** E003 ** Error Opening File: " + name, false);
+  Terminate(state, kExitNormal);
+}
+
 // NAME.DBG is created fresh for X and otherwise removed; NAME.COM and
 // NAME.EXE are removed whatever is built, so no old output survives a
-// failed compile.
+// failed compile. Only regular files that may be replaced are removed: a
+// directory or a read-only file in the place of the output being built is
+// E003 before the compile starts, one in the place of another output stays.
 void PrepareOutputFiles(CompileState& state) {
   std::string debugName = state.DerivedFileName("DBG");
   if (state.options.DebugInfo) {
+    CheckOutputPlace(state, debugName);
     state.DebugFile.reset(std::fopen(debugName.c_str(), "wb"));
     if (!state.DebugFile) {
       MessageOut(state, "      ** E003 ** Error Opening File: " + debugName, false);
       Terminate(state, kExitNormal);
     }
   } else {
-    std::remove(debugName.c_str());
+    host::RemoveStaleOutput(debugName);
   }
-  std::remove(state.DerivedFileName("COM").c_str());
-  std::remove(state.DerivedFileName("EXE").c_str());
+  const char* built = state.options.OutputKind == kOutputCom   ? "COM"
+                      : state.options.OutputKind == kOutputExe ? "EXE"
+                                                               : "OBJ";
+  CheckOutputPlace(state, state.DerivedFileName(built));
+  host::RemoveStaleOutput(state.DerivedFileName("COM"));
+  host::RemoveStaleOutput(state.DerivedFileName("EXE"));
 }
 
 void WriteOutput(CompileState& state) {

@@ -14,6 +14,7 @@
 #include "host/file_names.h"
 #include "host/keyboard.h"
 #include "host/terminal.h"
+#include "host/text_file.h"
 
 namespace gwtrans {
 
@@ -55,15 +56,11 @@ std::string CurrentDirectory() {
   return path;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The first byte of the input, EOF when it is empty, -2 when it cannot be read.
+// The first byte of the input, EOF when it is empty, -2 when it cannot be
+// read or is not a regular file (a FIFO or a device is no program).
 int FirstByte(const std::string& path) {
-  if (path.empty() || IsDirectory(path)) return -2;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (path.empty()) return -2;
+  std::FILE* file = host::OpenRegularFile(path);
   if (file == nullptr) return -2;
   int byte = std::getc(file);
   std::fclose(file);

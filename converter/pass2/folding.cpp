@@ -1,5 +1,8 @@
 #include "converter/pass2/folding.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "host/file_names.h"
 
 namespace gwt2 {
@@ -14,11 +17,14 @@ struct NextRead {
 };
 
 // The first later record that reads `temporary` (holds it after its first
-// token). A record that assigns the temporary before any read ends the
-// search: the copied value is dead there and nothing reads it.
-NextRead FindNextRead(const LineGroup& group, size_t copy, const std::string& temporary) {
+// token), passing over the records in `folded`. A record that assigns the
+// temporary before any read ends the search: the copied value is dead there
+// and nothing reads it.
+NextRead FindNextRead(const LineGroup& group, const std::vector<bool>& folded, size_t copy,
+                      const std::string& temporary) {
   NextRead read;
   for (size_t i = copy + 1; i < group.records.size(); ++i) {
+    if (folded[i]) continue;
     const StatementRecord& record = group.records[i];
     if (record.HoldsAfterFirst(temporary, &read.slot)) {
       read.found = true;
@@ -81,37 +87,86 @@ bool IsThen(const StatementRecord& record, size_t i) {
   return record.KindAt(i) == TokenKind::Keyword && host::EqualsIgnoringCase(record.TextAt(i), "THEN");
 }
 
-// One pass of copy folding; true when it changed the group.
-enum class FoldStep { Changed, Unchanged, Stop };
+// The folding of one copy: it moves into its reader, it stays (passed over),
+// or folding ends for the group.
+enum class CopyFold { Folded, PassedOver, Stop };
 
-FoldStep FoldOneCopy(LineGroup& group, bool ifFlag) {
+// Looks at the copy in record `i`; when it folds, its value goes into the
+// record that reads it and the copy is marked in `folded`. `reader` gets
+// the record that reads it.
+CopyFold FoldCopy(LineGroup& group, std::vector<bool>& folded, size_t i, size_t& reader) {
   auto& records = group.records;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const StatementRecord& copy = records[i];
-    if (!IsCopyRecord(copy)) continue;
-    if (ifFlag && (copy.TextAt(2) == "1" || copy.TextAt(2) == "0")) continue;
-    NextRead read = FindNextRead(group, i, copy.TextAt(0));
-    if (!read.found || records[read.record].BeginsWith(TokenKind::If)) return FoldStep::Stop;
-    StatementRecord& user = records[read.record];
-    // A decimal value in a subscript would have to become an integer name,
-    // which is another variable; the copy stays, and subscript renaming
-    // turns the temporary into an integer that receives the value.
-    if (IsSubscriptSlot(user, read.slot) && !IsIntegerOperand(copy.slots[2])) continue;
-    if (!FitsForLimit(user, read.slot, copy.slots[2])) continue;
-    user.slots[read.slot].text = copy.slots[2].text;
-    user.slots[read.slot].kind = copy.slots[2].kind;
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-    return FoldStep::Changed;
-  }
-  return FoldStep::Unchanged;
+  const StatementRecord& copy = records[i];
+  NextRead read = FindNextRead(group, folded, i, copy.TextAt(0));
+  if (!read.found || records[read.record].BeginsWith(TokenKind::If)) return CopyFold::Stop;
+  reader = read.record;
+  StatementRecord& user = records[read.record];
+  // A decimal value in a subscript would have to become an integer name,
+  // which is another variable; the copy stays, and subscript renaming
+  // turns the temporary into an integer that receives the value.
+  if (IsSubscriptSlot(user, read.slot) && !IsIntegerOperand(copy.slots[2])) return CopyFold::PassedOver;
+  if (!FitsForLimit(user, read.slot, copy.slots[2])) return CopyFold::PassedOver;
+  user.slots[read.slot].text = copy.slots[2].text;
+  user.slots[read.slot].kind = copy.slots[2].kind;
+  folded[i] = true;
+  return CopyFold::Folded;
 }
 
 }  // namespace
 
+// The copies are folded first to last, each at most once: a fold changes
+// only the record that reads the copy, which comes after it, so a copy
+// passed over stays passed over unless its own reader changed; those are
+// looked at again after every fold into their reader. Folded copies are
+// removed at the end, so that record positions stay fixed meanwhile. This
+// gives what folding the first foldable copy and starting again from the
+// top gives, in time linear in the length of pass 1's chains.
 void FoldCopies(LineGroup& group, bool ifFlag) {
   if (StartsWithWhileLabel(group)) return;
-  while (FoldOneCopy(group, ifFlag) == FoldStep::Changed) {
+  auto& records = group.records;
+  std::vector<bool> folded(records.size(), false);
+  std::unordered_map<size_t, std::vector<size_t>> passedOver;  // by the record that reads them
+  bool stop = false;
+  for (size_t i = 0; i < records.size() && !stop; ++i) {
+    const StatementRecord& copy = records[i];
+    if (!IsCopyRecord(copy)) continue;
+    if (ifFlag && (copy.TextAt(2) == "1" || copy.TextAt(2) == "0")) continue;
+    size_t reader = 0;
+    CopyFold fold = FoldCopy(group, folded, i, reader);
+    if (fold == CopyFold::Stop) break;
+    if (fold == CopyFold::PassedOver) {
+      passedOver[reader].push_back(i);
+      continue;
+    }
+    // The reader changed: the earlier copies it reads are looked at again,
+    // first to last, as long as one of them folds.
+    auto waiting = passedOver.find(reader);
+    bool foldedOne = waiting != passedOver.end();
+    while (foldedOne && !stop) {
+      foldedOne = false;
+      std::vector<size_t>& copies = waiting->second;
+      for (size_t k = 0; k < copies.size(); ++k) {
+        size_t again = 0;
+        CopyFold second = FoldCopy(group, folded, copies[k], again);
+        if (second == CopyFold::Stop) {
+          stop = true;
+          break;
+        }
+        if (second == CopyFold::Folded) {
+          copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(k));
+          foldedOne = true;
+          break;
+        }
+      }
+    }
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (folded[i]) continue;
+    if (kept != i) records[kept] = std::move(records[i]);
+    ++kept;
+  }
+  records.resize(kept);
 }
 
 void FoldResult(LineGroup& group) {
@@ -128,30 +183,38 @@ void FoldResult(LineGroup& group) {
   records.pop_back();
 }
 
+// In one pass: records move down into place one by one, so a copy an IF
+// takes in is simply not kept (nothing is erased from the middle).
 void FoldIfOperands(LineGroup& group) {
   if (StartsWithWhileLabel(group)) return;
   auto& records = group.records;
-  for (size_t i = 1; i < records.size(); ++i) {
-    if (!records[i].BeginsWith(TokenKind::If)) continue;
-    // The right operand first (IF a op b THEN: b is the fourth token) ...
-    const StatementRecord& right = records[i - 1];
-    if (!IsCopyRecord(right) || records[i].Size() < 4 || records[i].TextAt(3) != right.TextAt(0)) continue;
-    records[i].slots[3].text = right.slots[2].text;
-    records[i].slots[3].kind = right.slots[2].kind;
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(i - 1));
-    --i;
-    // ... then the left one (the second token), from the copy before that.
-    // A TAVO comparison has a variable on its left, so a constant stays in
-    // its temporary there (IF 5 = A keeps TAVO0@ = 5, IF TAVO0@ = A@ THEN).
-    if (i == 0) continue;
-    const StatementRecord& left = records[i - 1];
-    if (!IsCopyRecord(left) || records[i].TextAt(1) != left.TextAt(0)) continue;
-    if (left.KindAt(2) == TokenKind::Constant) continue;
-    records[i].slots[1].text = left.slots[2].text;
-    records[i].slots[1].kind = left.slots[2].kind;
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(i - 1));
-    --i;
+  size_t kept = 0;  // records[0, kept) are the group so far
+  for (size_t i = 0; i < records.size(); ++i) {
+    StatementRecord& record = records[i];
+    if (record.BeginsWith(TokenKind::If) && kept > 0) {
+      // The right operand first (IF a op b THEN: b is the fourth token) ...
+      const StatementRecord& right = records[kept - 1];
+      if (IsCopyRecord(right) && record.Size() >= 4 && record.TextAt(3) == right.TextAt(0)) {
+        record.slots[3].text = right.slots[2].text;
+        record.slots[3].kind = right.slots[2].kind;
+        --kept;
+        // ... then the left one (the second token), from the copy before that.
+        // A TAVO comparison has a variable on its left, so a constant stays in
+        // its temporary there (IF 5 = A keeps TAVO0@ = 5, IF TAVO0@ = A@ THEN).
+        if (kept > 0) {
+          const StatementRecord& left = records[kept - 1];
+          if (IsCopyRecord(left) && record.TextAt(1) == left.TextAt(0) && left.KindAt(2) != TokenKind::Constant) {
+            record.slots[1].text = left.slots[2].text;
+            record.slots[1].kind = left.slots[2].kind;
+            --kept;
+          }
+        }
+      }
+    }
+    if (kept != i) records[kept] = std::move(record);
+    ++kept;
   }
+  records.resize(kept);
 }
 
 void CollapseComparisonBlock(LineGroup& group) {

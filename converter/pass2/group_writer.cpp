@@ -12,7 +12,7 @@ void GroupWriter::WriteGroup(const LineGroup& group) {
         record.BeginsWith(TokenKind::Else))
       --level_;
     line.clear();
-    if (!IsLabelRecord(record) && level_ > 0) line.append(static_cast<size_t>(level_), '\t');
+    if (!IsLabelRecord(record)) line.append(static_cast<size_t>(Level()), '\t');
     for (const Slot& slot : record.slots) {
       line += slot.text;
       line += ' ';

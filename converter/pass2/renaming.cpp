@@ -18,33 +18,26 @@ size_t FirstIfRecord(const LineGroup& group) {
   return group.records.size();
 }
 
-// Finds one string truth value after `firstIf` and renames it; false when
-// there is none. A plain "temporary = constant" makes the walk pass over
-// the record after it as well.
-bool RenameOneStringResult(LineGroup& group, size_t firstIf) {
+// Renames the string truth value assigned in record `i` (the result of a
+// string comparison) there and in the records after it that belong to the
+// condition.
+void RenameStringResult(LineGroup& group, size_t i) {
   auto& records = group.records;
-  for (size_t i = firstIf + 1; i < records.size(); ++i) {
-    StatementRecord& record = records[i];
-    if (IsTruthAssignment(record) && record.TextAt(0).find('$') != std::string::npos) {
-      const std::string result = record.slots[0].text;
-      record.slots[0].text = CutAtDollar(result);
-      // Once the truth value is used, the string temporary is free again: a
-      // record that gives it a value of its own (a string, in the statements
-      // of an IF or after it) ends the renaming. Truth values and sums that
-      // read the temporary (AND, OR, XOR) still belong to the condition.
-      for (size_t later = i + 1; later < records.size(); ++later) {
-        StatementRecord& user = records[later];
-        if (user.TextAt(0) == result && user.KindAt(1) == TokenKind::Equals && !IsTruthAssignment(user) &&
-            !user.HoldsAfterFirst(result))
-          break;
-        for (Slot& slot : user.slots)
-          if (slot.text == result) slot.text = CutAtDollar(result);
-      }
-      return true;
-    }
-    if (IsConstantAssignment(record)) ++i;
+  StatementRecord& record = records[i];
+  const std::string result = record.slots[0].text;
+  record.slots[0].text = CutAtDollar(result);
+  // Once the truth value is used, the string temporary is free again: a
+  // record that gives it a value of its own (a string, in the statements
+  // of an IF or after it) ends the renaming. Truth values and sums that
+  // read the temporary (AND, OR, XOR) still belong to the condition.
+  for (size_t later = i + 1; later < records.size(); ++later) {
+    StatementRecord& user = records[later];
+    if (user.TextAt(0) == result && user.KindAt(1) == TokenKind::Equals && !IsTruthAssignment(user) &&
+        !user.HoldsAfterFirst(result))
+      break;
+    for (Slot& slot : user.slots)
+      if (slot.text == result) slot.text = CutAtDollar(result);
   }
-  return false;
 }
 
 // A name without a type character: a TAVO integer variable.
@@ -63,36 +56,17 @@ size_t AssignmentBefore(const LineGroup& group, size_t before, const std::string
   return group.records.size();
 }
 
-struct SubscriptPlace {
-  bool found = false;
-  size_t record = 0;
-  size_t slot = 0;
-};
-
-// The last subscript of the group (name ( subscript) not renamed yet.
-SubscriptPlace FindLastSubscript(const LineGroup& group, TokenKind subscriptKind) {
-  SubscriptPlace place;
-  for (size_t r = group.records.size(); r-- > 0;) {
-    const StatementRecord& record = group.records[r];
-    for (size_t s = record.Size(); s-- > 2;) {
-      if (record.slots[s].kind == subscriptKind && !record.slots[s].subscriptDone &&
-          record.KindAt(s - 1) == TokenKind::LeftParen && record.KindAt(s - 2) == TokenKind::Name) {
-        place.found = true;
-        place.record = r;
-        place.slot = s;
-        return place;
-      }
-    }
-  }
-  return place;
-}
-
 }  // namespace
 
+// One walk from the first IF: a plain "temporary = constant" makes it pass
+// over the record after it as well, renamed or not.
 void RenameStringResults(LineGroup& group) {
   size_t firstIf = FirstIfRecord(group);
-  if (firstIf == group.records.size()) return;
-  while (RenameOneStringResult(group, firstIf)) {
+  auto& records = group.records;
+  for (size_t i = firstIf + 1; i < records.size(); ++i) {
+    const StatementRecord& record = records[i];
+    if (IsTruthAssignment(record) && record.TextAt(0).find('$') != std::string::npos) RenameStringResult(group, i);
+    if (IsConstantAssignment(records[i])) ++i;
   }
 }
 
@@ -109,19 +83,25 @@ void RenameWendCondition(LineGroup& group) {
   record.slots[1].text = CutAtDollar(record.slots[1].text);
 }
 
+// The subscripts from the last of the group to the first: renaming one
+// changes only texts, so the places to rename are known in one walk.
 void RenameSubscripts(LineGroup& group, TokenKind subscriptKind) {
-  for (;;) {
-    SubscriptPlace place = FindLastSubscript(group, subscriptKind);
-    if (!place.found) return;
-    Slot& subscript = group.records[place.record].slots[place.slot];
-    const std::string old = subscript.text;
-    RemoveTrailingAt(subscript.text);
-    subscript.subscriptDone = true;
-    for (size_t r = place.record; r-- > 0;) {
+  for (size_t r = group.records.size(); r-- > 0;) {
+    for (size_t s = group.records[r].Size(); s-- > 2;) {
       StatementRecord& record = group.records[r];
-      if (record.TextAt(0) == old && record.KindAt(1) == TokenKind::Equals) {
-        RemoveTrailingAt(record.slots[0].text);
-        break;
+      Slot& subscript = record.slots[s];
+      if (subscript.kind != subscriptKind || subscript.subscriptDone || record.KindAt(s - 1) != TokenKind::LeftParen ||
+          record.KindAt(s - 2) != TokenKind::Name)
+        continue;
+      const std::string old = subscript.text;
+      RemoveTrailingAt(subscript.text);
+      subscript.subscriptDone = true;
+      for (size_t before = r; before-- > 0;) {
+        StatementRecord& assigning = group.records[before];
+        if (assigning.TextAt(0) == old && assigning.KindAt(1) == TokenKind::Equals) {
+          RemoveTrailingAt(assigning.slots[0].text);
+          break;
+        }
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,65 @@ TEST_F(TavocProgram, DirectoryIsNoSource) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "      ** E003 ** Error Opening File: PROG.TAV\n\n");
   EXPECT_FALSE(Exists("PROG.COM"));
+}
+
+// A FIFO would block for ever, /dev/zero never ends: only a regular file
+// is a source.
+TEST_F(TavocProgram, OnlyARegularFileIsASource) {
+  ASSERT_EQ(mkfifo((directory_ / "FIFO.TAV").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", directory_ / "ZERO.TAV");
+  for (const char* name : {"FIFO", "ZERO"}) {
+    ProgramRun run = Tavoc({name, "C"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, std::string("      ** E003 ** Error Opening File: ") + name + ".TAV\n\n");
+  }
+  EXPECT_FALSE(Exists("FIFO.COM"));
+}
+
+// A directory or a read-only file in the place of the output being built is
+// E003 for it and stays as it was; in the place of another output it stays
+// and the compile goes on.
+TEST_F(TavocProgram, DirectoryOrReadOnlyFileInAnOutputsPlaceIsKept) {
+  Write("PROG.TAV", "L1:\n");
+  struct Case {
+    const char* name;     // made a directory or a read-only file
+    bool directory;
+    std::vector<std::string> options;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"PROG.COM", true, {"C"}, "      ** E003 ** Error Opening File: PROG.COM\n"},
+      {"PROG.EXE", true, {"C", "B/EXE"}, "      ** E003 ** Error Opening File: PROG.EXE\n"},
+      {"PROG.DBG", true, {"C", "X"}, "      ** E003 ** Error Opening File: PROG.DBG\n"},
+      {"PROG.COM", false, {"C"}, "      ** E003 ** Error Opening File: PROG.COM\n"},
+      {"PROG.EXE", true, {"C"}, "Created:  PROG.COM\n"},
+      {"PROG.EXE", false, {"C"}, "Created:  PROG.COM\n"},
+      {"PROG.DBG", true, {"C"}, "Created:  PROG.COM\n"},
+  };
+  for (const Case& c : cases) {
+    fs::path place = directory_ / c.name;
+    if (c.directory) {
+      fs::create_directory(place);
+    } else {
+      Write(c.name, "old");
+      fs::permissions(place, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    std::vector<std::string> arguments = {"PROG"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    ProgramRun run = Tavoc(arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name << " " << c.options.back();
+    if (c.directory) {
+      EXPECT_TRUE(fs::is_directory(place)) << c.name;
+    } else {
+      std::ifstream in(place);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "old") << c.name;
+    }
+    fs::permissions(place, fs::perms::owner_all);
+    fs::remove_all(place);
+    fs::remove(directory_ / "PROG.COM");
+  }
 }
 
 TEST_F(TavocProgram, SourceIsFoundIgnoringCase) {

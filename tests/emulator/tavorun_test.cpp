@@ -100,6 +100,11 @@ const CommandCase kCommandCases[] = {
     {"MissingProgram", "", {"NONE.COM"}, 241, nullptr, "not found"},
     {"CurrentDirectoryIsNoProgram", "", {"."}, 241, nullptr, ".: not a program file"},
     {"ShortHelp", "", {"-h"}, 0, nullptr, ""},
+    // An unwritable output file is refused before the program runs.
+    {"UnwritablePrinterFile", "PUTS t\nEXIT 7\nt db 'ran$'", {"--printer", "/nonexistent/p.txt", "PROG.COM"}, 240, "",
+     "cannot write /nonexistent/p.txt"},
+    {"UnwritableSoundFile", "EXIT 7", {"--sound", "/nonexistent/s.txt", "PROG.COM"}, 240, "", "cannot write"},
+    {"UnwritableSerialFile", "EXIT 7", {"--com2", "/nonexistent/c.txt", "PROG.COM"}, 240, "", "cannot write"},
     {"UnknownOption", "", {"--colour", "x", "PROG.COM"}, 240, nullptr, "unknown option"},
     {"BadDate", "", {"--date", "2024-13-01", "PROG.COM"}, 240, nullptr, "--date"},
     {"DateAndTimeOptions", "DOS 2Ah\nmov al,dl\nadd al,dh\nEXIT_AX", {"--date", "1999-12-31", "--time", "23:00:00", "PROG.COM"},

@@ -100,6 +100,48 @@ TEST(TextFiles, ReadsLfAndCrLfLinesUpToCtrlZ) {
   EXPECT_FALSE(reader.ReadLine(line, 100));
 }
 
+// A FIFO would block the reader for ever, /dev/zero never ends, a
+// directory is no text: only regular files are opened.
+TEST(TextFiles, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.File("zero.txt"));
+  fs::create_directory(dir.File("dir.txt"));
+  dir.Write("plain.txt", "x\n");
+  fs::create_symlink(dir.File("plain.txt"), dir.File("link.txt"));
+  host::TextReader reader;
+  for (const char* name : {"fifo.txt", "zero.txt", "dir.txt", "missing.txt"}) {
+    EXPECT_FALSE(reader.Open(dir.File(name))) << name;
+    EXPECT_EQ(host::OpenRegularFile(dir.File(name)), nullptr) << name;
+  }
+  EXPECT_TRUE(reader.Open(dir.File("link.txt")));
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line, 10));
+  EXPECT_EQ(line, "x\n");
+}
+
+// A directory or a read-only file in an output's place is never replaced
+// or removed, whoever runs the program (root may write a read-only file).
+TEST(TextFiles, OutputsNeverReplaceDirectoriesOrReadOnlyFiles) {
+  TempDir dir;
+  fs::create_directory(dir.File("dir.tav"));
+  dir.Write("locked.tav", "keep");
+  ::chmod(dir.File("locked.tav").c_str(), 0444);
+  dir.Write("old.tav", "old");
+  host::TextWriter writer;
+  EXPECT_FALSE(writer.Create(dir.File("dir.tav")));
+  EXPECT_FALSE(writer.Create(dir.File("locked.tav")));
+  EXPECT_EQ(dir.Read("locked.tav"), "keep");
+  EXPECT_FALSE(host::OutputPlaceIsFree(dir.File("dir.tav")));
+  EXPECT_FALSE(host::OutputPlaceIsFree(dir.File("locked.tav")));
+  EXPECT_TRUE(host::OutputPlaceIsFree(dir.File("old.tav")));
+  EXPECT_TRUE(host::OutputPlaceIsFree(dir.File("new.tav")));
+  for (const char* name : {"dir.tav", "locked.tav", "old.tav"}) host::RemoveStaleOutput(dir.File(name));
+  EXPECT_TRUE(fs::is_directory(dir.File("dir.tav")));
+  EXPECT_EQ(dir.Read("locked.tav"), "keep");
+  EXPECT_FALSE(fs::exists(dir.File("old.tav")));
+}
+
 TEST(TextFiles, WritesCrLf) {
   TempDir dir;
   host::TextWriter writer;

@@ -3,6 +3,7 @@
 // small stand-in scripts beside a copy of gwtrans, so every failure of a
 // pass can be staged.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -163,6 +164,21 @@ TEST_F(DriverCli, InputChecks) {
     ProgramRun run = Gwtrans(c.arguments, "k");
     EXPECT_EQ(1, run.exitCode) << c.arguments[0];
     EXPECT_EQ(kBanner + c.expected, run.output) << c.arguments[0];
+  }
+  EXPECT_FALSE(Ran("gwt1"));
+}
+
+// A FIFO would block for ever, /dev/zero never ends: only a regular file is
+// an input, anything else cannot be opened.
+TEST_F(DriverCli, OnlyARegularFileIsAnInput) {
+  StandIns();
+  ASSERT_EQ(0, ::mkfifo(Work("FIFO.BAS").c_str(), 0600));
+  ASSERT_EQ(0, ::symlink("/dev/zero", Work("ZERO.BAS").c_str()));
+  ASSERT_EQ(0, ::mkdir(Work("DIR.BAS").c_str(), 0755));
+  for (const char* name : {"FIFO.BAS", "ZERO.BAS", "DIR.BAS"}) {
+    ProgramRun run = Gwtrans({name}, "k");
+    EXPECT_EQ(1, run.exitCode) << name;
+    EXPECT_EQ(kBanner + "Error opening file '" + name + "'\n", run.output) << name;
   }
   EXPECT_FALSE(Ran("gwt1"));
 }
