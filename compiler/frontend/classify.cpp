@@ -61,13 +61,23 @@ bool SignedLengthFits(const CharacterCounts& n, std::string_view text, int limit
   return n.minuses == 1 && text.front() == '-' && length <= limit + 1;
 }
 
+// The order of `text` against a keyword, with the sign string_view::compare
+// gives (bytes compared as unsigned char). Most steps of the search are
+// decided by the first bytes, so those are compared before the whole texts.
+int CompareWithKeyword(std::string_view text, std::string_view keyword) {
+  if (!text.empty() && text[0] != keyword[0]) {
+    return static_cast<unsigned char>(text[0]) < static_cast<unsigned char>(keyword[0]) ? -1 : 1;
+  }
+  return text.compare(keyword);
+}
+
 }  // namespace
 
 uint8_t FindKeyword(std::string_view text) {
   int low = 1, high = kKeywordCount;
   while (low <= high) {
     int mid = (low + high) / 2;
-    int order = text.compare(KeywordTable[mid]);
+    int order = CompareWithKeyword(text, KeywordTable[mid]);
     if (order == 0) return static_cast<uint8_t>(mid);
     if (order < 0) {
       high = mid - 1;

@@ -44,15 +44,14 @@ void UpdateStatementOrder(CompileState& state) {
 
 void CompileLine(CompileState& state) {
   LineTokens& tokens = state.tokens;
-  std::string line;
-  if (!state.source.ReadLine(line, LineTokens::kRawLineLimit)) {
+  if (!state.source.ReadLine(tokens.NextLine, LineTokens::kRawLineLimit)) {
     if (state.options.ListAll) MessageOut(state, "      ** End of source file", false);
     state.StopFlag = true;
     state.source.Close();
     return;
   }
   ++state.LineNumber;
-  tokens.RawLine = std::move(line);
+  tokens.RawLine.swap(tokens.NextLine);
   if (state.options.ListAll) EchoLine(state);
 
   // Slot 1 starts as REM so that a line without tokens compiles to nothing;
@@ -171,7 +170,7 @@ void SplitTokens(CompileState& state) {
   size_t start = 0;
   size_t count = 0;
   auto closeToken = [&](size_t end) {
-    tokens.Text[tokens.EndIndex] = line.substr(start, end - start);
+    tokens.Text[tokens.EndIndex].assign(line, start, end - start);
     ++tokens.EndIndex;
     tokenOpen = false;
   };
