@@ -2,6 +2,7 @@
 // operand classes decided by counting the kinds of characters in a token.
 #include "compiler/frontend/classify.h"
 
+#include <array>
 #include <string>
 
 #include "compiler/diagnostics/diagnostics.h"
@@ -61,23 +62,35 @@ bool SignedLengthFits(const CharacterCounts& n, std::string_view text, int limit
   return n.minuses == 1 && text.front() == '-' && length <= limit + 1;
 }
 
-// The order of `text` against a keyword, with the sign string_view::compare
-// gives (bytes compared as unsigned char). Most steps of the search are
-// decided by the first bytes, so those are compared before the whole texts.
-int CompareWithKeyword(std::string_view text, std::string_view keyword) {
-  if (!text.empty() && text[0] != keyword[0]) {
-    return static_cast<unsigned char>(text[0]) < static_cast<unsigned char>(keyword[0]) ? -1 : 1;
+// The KeywordTable indexes of the keywords that start with each byte, as a
+// range low to high (empty when low > high). All keywords with the same first
+// byte stand together in the sorted table, so a search for a text can start on
+// the range of its first byte and ends with the result a search of the whole
+// table gives.
+struct KeywordRange {
+  int low = 1;
+  int high = 0;
+};
+
+constexpr std::array<KeywordRange, 256> kKeywordRanges = [] {
+  std::array<KeywordRange, 256> ranges{};
+  for (int index = kKeywordCount; index >= 1; --index) {
+    KeywordRange& range = ranges[static_cast<unsigned char>(KeywordTable[index][0])];
+    if (range.low > range.high) range.high = index;
+    range.low = index;
   }
-  return text.compare(keyword);
-}
+  return ranges;
+}();
 
 }  // namespace
 
 uint8_t FindKeyword(std::string_view text) {
-  int low = 1, high = kKeywordCount;
+  if (text.empty()) return 0;
+  KeywordRange range = kKeywordRanges[static_cast<unsigned char>(text[0])];
+  int low = range.low, high = range.high;
   while (low <= high) {
     int mid = (low + high) / 2;
-    int order = CompareWithKeyword(text, KeywordTable[mid]);
+    int order = text.compare(KeywordTable[mid]);
     if (order == 0) return static_cast<uint8_t>(mid);
     if (order < 0) {
       high = mid - 1;
