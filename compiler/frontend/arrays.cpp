@@ -78,7 +78,8 @@ void BindArrayReferences(CompileState& state) {
   LineTokens& tokens = state.tokens;
   DataSegment& data = state.data;
   data.SubscriptTable.clear();
-  if (tokens.Code[1] == kKeywordDim) return;
+  // Before the first DIM no variable is an array.
+  if (tokens.Code[1] == kKeywordDim || data.ArrayTable.empty()) return;
   int end = tokens.EndIndex;
 
   for (int slot = 1; slot < end; ++slot) {

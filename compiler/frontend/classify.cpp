@@ -102,6 +102,7 @@ uint8_t FindKeyword(std::string_view text) {
 }
 
 void RewriteRadixConstant(std::string& text) {
+  if (text.empty() || text[0] != '&') return;
   int radix = 0;
   if (text.compare(0, 4, "&HEX") == 0) radix = 16;
   if (text.compare(0, 4, "&BIN") == 0) radix = 2;

@@ -92,7 +92,12 @@ void NormalizeLine(CompileState& state) {
   LineTokens& tokens = state.tokens;
   std::string& raw = tokens.RawLine;
   std::string& out = tokens.NormalizedLine;
-  out.clear();
+  // A character adds at most four to the text ("<=" becomes " <= ") and at
+  // most kLineCharacterLimit + 1 are handled, so the text is written into room
+  // made once and cut to its length at the end.
+  out.resize(4 * (LineTokens::kLineCharacterLimit + 1));
+  size_t length = 0;
+  auto put = [&out, &length](char c) { out[length++] = c; };
   bool inQuote = false;
   size_t handled = 0;
   auto next = [&raw](size_t i) { return i + 1 < raw.size() ? raw[i + 1] : '\0'; };
@@ -101,44 +106,47 @@ void NormalizeLine(CompileState& state) {
     char c = raw[i];
     if (c == '"') {
       if (inQuote) {
-        out += "\" ";
+        put('"');
+        put(' ');
       } else {
-        out += " \"";
+        put(' ');
+        put('"');
       }
       inQuote = !inQuote;
     } else if (inQuote) {
-      out += c;
+      put(c);
     } else if (c == '(' || c == ')' || c == ',' || c == '\t' || c == '\n') {
-      out += ' ';
+      put(' ');
     } else if (c == ':' || c == '&' || c == '@') {
       // "&HEX" and "&BIN" constants stay together: no blank after '&' when
       // a letter above 'A' follows.
-      out += c;
-      if (!(c == '&' && next(i) > 'A')) out += ' ';
+      put(c);
+      if (!(c == '&' && next(i) > 'A')) put(' ');
     } else if (IsOperator(c)) {
-      out += ' ';
-      out += c;
+      put(' ');
+      put(c);
       if (PairsWithOperator(next(i))) {
-        out += next(i);
+        put(next(i));
         ++i;
       }
-      out += ' ';
+      put(' ');
     } else if (c == '-') {
       // A minus directly before a digit or point is the sign of a number.
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      out += '-';
-      if (!IsDigit(next(i)) && next(i) != '.') out += ' ';
+      if (length > 0 && out[length - 1] != ' ') put(' ');
+      put('-');
+      if (!IsDigit(next(i)) && next(i) != '.') put(' ');
     } else if (c == '#') {
       // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before the
       // '#' are taken back so the keyword is one token.
-      for (size_t j = i; j > 0 && raw[j - 1] == ' ' && !out.empty(); --j) out.pop_back();
-      out += "# ";
+      for (size_t j = i; j > 0 && raw[j - 1] == ' ' && length > 0; --j) --length;
+      put('#');
+      put(' ');
     } else if (c >= 'a' && c <= 'z') {
       c = static_cast<char>(c - 'a' + 'A');
       raw[i] = c;
-      out += c;
+      put(c);
     } else {
-      out += c;
+      put(c);
     }
 
     if (++handled == LineTokens::kLineCharacterLimit + 1) {
@@ -150,6 +158,7 @@ void NormalizeLine(CompileState& state) {
       break;
     }
   }
+  out.resize(length);
 
   if (inQuote && out.find("REM") == std::string::npos) {
     EchoUnlessListed(state);
