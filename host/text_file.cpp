@@ -1,5 +1,8 @@
 #include "host/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace host {
 
 namespace {
@@ -55,14 +58,14 @@ int TextReader::NextChar() {
 }
 
 // How many of the buffered bytes, at most `limit`, are plain characters that
-// go into a line unchanged: none of CR, LF and Ctrl-Z.
+// go into a line unchanged: the run ends before the first CR, LF or Ctrl-Z.
 size_t TextReader::PlainRun(size_t limit) const {
   if (ended_ || pending_ >= 0) return 0;
-  size_t run = 0;
-  while (run < limit && next_ + run < end_) {
-    char c = buffer_[next_ + run];
-    if (c == '\r' || c == '\n' || c == '\x1A') break;
-    ++run;
+  const char* start = buffer_.data() + next_;
+  size_t run = std::min(limit, end_ - next_);
+  for (char stop : {'\n', '\r', '\x1A'}) {
+    const void* found = std::memchr(start, stop, run);
+    if (found != nullptr) run = static_cast<size_t>(static_cast<const char*>(found) - start);
   }
   return run;
 }
