@@ -1,7 +1,6 @@
 #include "host/text_file.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace host {
 
@@ -62,11 +61,9 @@ int TextReader::NextChar() {
 size_t TextReader::PlainRun(size_t limit) const {
   if (ended_ || pending_ >= 0) return 0;
   const char* start = buffer_.data() + next_;
-  size_t run = std::min(limit, end_ - next_);
-  for (char stop : {'\n', '\r', '\x1A'}) {
-    const void* found = std::memchr(start, stop, run);
-    if (found != nullptr) run = static_cast<size_t>(static_cast<const char*>(found) - start);
-  }
+  size_t room = std::min(limit, end_ - next_);
+  size_t run = 0;
+  while (run < room && start[run] != '\n' && start[run] != '\r' && start[run] != '\x1A') ++run;
   return run;
 }
 

@@ -2,6 +2,7 @@
 // operand classes decided by counting the kinds of characters in a token.
 #include "compiler/frontend/classify.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -82,6 +83,20 @@ constexpr std::array<KeywordRange, 256> kKeywordRanges = [] {
   return ranges;
 }();
 
+// The order of `text` against a keyword with the sign string_view::compare
+// gives (bytes as unsigned char, a prefix first), byte by byte: keywords are
+// at most nine characters, too short to be worth a call of memcmp.
+int CompareWithKeyword(std::string_view text, std::string_view keyword) {
+  size_t common = std::min(text.size(), keyword.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (text[i] != keyword[i]) {
+      return static_cast<unsigned char>(text[i]) < static_cast<unsigned char>(keyword[i]) ? -1 : 1;
+    }
+  }
+  if (text.size() == keyword.size()) return 0;
+  return text.size() < keyword.size() ? -1 : 1;
+}
+
 }  // namespace
 
 uint8_t FindKeyword(std::string_view text) {
@@ -90,7 +105,7 @@ uint8_t FindKeyword(std::string_view text) {
   int low = range.low, high = range.high;
   while (low <= high) {
     int mid = (low + high) / 2;
-    int order = text.compare(KeywordTable[mid]);
+    int order = CompareWithKeyword(text, KeywordTable[mid]);
     if (order == 0) return static_cast<uint8_t>(mid);
     if (order < 0) {
       high = mid - 1;
