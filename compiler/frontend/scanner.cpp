@@ -17,11 +17,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Characters that stand alone as operators, or pair with a following
-// '=', '>' or '<' into one two-character operator ("<=", "<>", ">=").
-bool IsOperator(char c) {
-  return c == '=' || c == '*' || c == '/' || c == '+' || c == '<' || c == '>' || c == ';';
-}
+// The characters that pair with an operator before them ("<=", "<>", ">=").
 bool PairsWithOperator(char c) { return c == '=' || c == '>' || c == '<'; }
 
 // The statement-order flags after a line: DIM is legal only before every
@@ -115,38 +111,49 @@ void NormalizeLine(CompileState& state) {
       inQuote = !inQuote;
     } else if (inQuote) {
       put(c);
-    } else if (c == '(' || c == ')' || c == ',' || c == '\t' || c == '\n') {
-      put(' ');
-    } else if (c == ':' || c == '&' || c == '@') {
-      // "&HEX" and "&BIN" constants stay together: no blank after '&' when
-      // a letter above 'A' follows.
-      put(c);
-      if (!(c == '&' && next(i) > 'A')) put(' ');
-    } else if (IsOperator(c)) {
-      put(' ');
-      put(c);
-      if (PairsWithOperator(next(i))) {
-        put(next(i));
-        ++i;
-      }
-      put(' ');
-    } else if (c == '-') {
-      // A minus directly before a digit or point is the sign of a number.
-      if (length > 0 && out[length - 1] != ' ') put(' ');
-      put('-');
-      if (!IsDigit(next(i)) && next(i) != '.') put(' ');
-    } else if (c == '#') {
-      // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before the
-      // '#' are taken back so the keyword is one token.
-      for (size_t j = i; j > 0 && raw[j - 1] == ' ' && length > 0; --j) --length;
-      put('#');
-      put(' ');
-    } else if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-      raw[i] = c;
-      put(c);
     } else {
-      put(c);
+      switch (c) {
+        case '(': case ')': case ',': case '\t': case '\n':
+          put(' ');
+          break;
+        case ':': case '&': case '@':
+          // "&HEX" and "&BIN" constants stay together: no blank after '&'
+          // when a letter above 'A' follows.
+          put(c);
+          if (!(c == '&' && next(i) > 'A')) put(' ');
+          break;
+        case '=': case '*': case '/': case '+': case '<': case '>': case ';':
+          // An operator stands alone, or pairs with a following '=', '>' or
+          // '<' into one two-character operator ("<=", "<>", ">=").
+          put(' ');
+          put(c);
+          if (PairsWithOperator(next(i))) {
+            put(next(i));
+            ++i;
+          }
+          put(' ');
+          break;
+        case '-':
+          // A minus directly before a digit or point is the sign of a number.
+          if (length > 0 && out[length - 1] != ' ') put(' ');
+          put('-');
+          if (!IsDigit(next(i)) && next(i) != '.') put(' ');
+          break;
+        case '#':
+          // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before
+          // the '#' are taken back so the keyword is one token.
+          for (size_t j = i; j > 0 && raw[j - 1] == ' ' && length > 0; --j) --length;
+          put('#');
+          put(' ');
+          break;
+        default:
+          if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+            raw[i] = c;
+          }
+          put(c);
+          break;
+      }
     }
 
     if (++handled == LineTokens::kLineCharacterLimit + 1) {
