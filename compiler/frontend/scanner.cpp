@@ -87,19 +87,20 @@ void CompileLine(CompileState& state) {
 void NormalizeLine(CompileState& state) {
   LineTokens& tokens = state.tokens;
   std::string& raw = tokens.RawLine;
-  std::string& out = tokens.NormalizedLine;
-  // A character adds at most four to the text ("<=" becomes " <= ") and at
-  // most kLineCharacterLimit + 1 are handled, so the text is written into room
-  // made once and cut to its length at the end.
-  out.resize(4 * (LineTokens::kLineCharacterLimit + 1));
+  // The text is built in a local buffer and copied to NormalizedLine at the
+  // end. A character adds at most four to it ("<=" becomes " <= ") and at
+  // most kLineCharacterLimit + 1 are handled.
+  char out[4 * (LineTokens::kLineCharacterLimit + 1)] = {};
   size_t length = 0;
   auto put = [&out, &length](char c) { out[length++] = c; };
+  char* source = raw.data();
+  size_t size = raw.size();
   bool inQuote = false;
   size_t handled = 0;
-  auto next = [&raw](size_t i) { return i + 1 < raw.size() ? raw[i + 1] : '\0'; };
+  auto next = [source, size](size_t i) { return i + 1 < size ? source[i + 1] : '\0'; };
 
-  for (size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-    char c = raw[i];
+  for (size_t i = 0; i < size && source[i] != '\0'; ++i) {
+    char c = source[i];
     if (c == '"') {
       if (inQuote) {
         put('"');
@@ -142,14 +143,14 @@ void NormalizeLine(CompileState& state) {
         case '#':
           // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before
           // the '#' are taken back so the keyword is one token.
-          for (size_t j = i; j > 0 && raw[j - 1] == ' ' && length > 0; --j) --length;
+          for (size_t j = i; j > 0 && source[j - 1] == ' ' && length > 0; --j) --length;
           put('#');
           put(' ');
           break;
         default:
           if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
-            raw[i] = c;
+            source[i] = c;
           }
           put(c);
           break;
@@ -165,9 +166,9 @@ void NormalizeLine(CompileState& state) {
       break;
     }
   }
-  out.resize(length);
+  tokens.NormalizedLine.assign(out, length);
 
-  if (inQuote && out.find("REM") == std::string::npos) {
+  if (inQuote && tokens.NormalizedLine.find("REM") == std::string::npos) {
     EchoUnlessListed(state);
     MessageOut(state, "      ** E006 ** Unmatched Quote ('\"') in source line", true);
     CountError(state);
