@@ -57,7 +57,7 @@ size_t FindSlot(const SymbolTable& symbols, std::string_view name, uint32_t hash
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const SymbolIndexSlot& slot = symbols.index[i];
     if (slot.position == 0) return i;
-    if (slot.hash == hash && symbols.At(slot.position).name == name) return i;
+    if (slot.hash == hash && slot.entry->name == name) return i;
   }
 }
 
@@ -79,11 +79,11 @@ void GrowIndex(SymbolTable& symbols) {
 // name maps to its first entry, as a scan of the list finds it.
 void AddToIndex(SymbolTable& symbols, uint16_t position) {
   if ((symbols.indexUsed + 1) * 2 > symbols.index.size()) GrowIndex(symbols);
-  const std::string& name = symbols.At(position).name;
-  uint32_t hash = NameHash(name);
-  SymbolIndexSlot& slot = symbols.index[FindSlot(symbols, name, hash)];
+  const SymbolEntry& entry = symbols.At(position);
+  uint32_t hash = NameHash(entry.name);
+  SymbolIndexSlot& slot = symbols.index[FindSlot(symbols, entry.name, hash)];
   if (slot.position != 0) return;
-  slot = {hash, position};
+  slot = {&entry, hash, position};
   ++symbols.indexUsed;
 }
 

@@ -28,9 +28,11 @@ struct ReferenceRecord {
   uint16_t codePosition = 0;  // code position of the instruction's opcode byte
 };
 
-// One slot of the symbol table's lookup index: an entry's position and the
-// hash of its name; position 0 marks an empty slot.
+// One slot of the symbol table's lookup index: an entry's position, the
+// entry itself (entries never move) and the hash of its name; position 0
+// marks an empty slot.
 struct SymbolIndexSlot {
+  const SymbolEntry* entry = nullptr;
   uint32_t hash = 0;
   uint16_t position = 0;
 };
