@@ -42,15 +42,22 @@ struct CharacterCounts {
 CharacterCounts CountCharacters(std::string_view text) {
   CharacterCounts n;
   for (char c : text) {
-    if (IsDigit(c)) ++n.digits, ++n.alphanumeric;
-    if (IsLetter(c) || c == '_') ++n.letters, ++n.alphanumeric;
-    if (c == '"') ++n.quotes;
-    if (c == '$') ++n.dollars;
-    if (c == ':') ++n.colons;
-    if (c == '-') ++n.minuses;
-    if (c == '&') ++n.ampersands;
-    if (c == '.') ++n.points;
-    if (c == '@') ++n.ats;
+    if (IsDigit(c)) {
+      ++n.digits, ++n.alphanumeric;
+    } else if (IsLetter(c) || c == '_') {
+      ++n.letters, ++n.alphanumeric;
+    } else {
+      switch (c) {
+        case '"': ++n.quotes; break;
+        case '$': ++n.dollars; break;
+        case ':': ++n.colons; break;
+        case '-': ++n.minuses; break;
+        case '&': ++n.ampersands; break;
+        case '.': ++n.points; break;
+        case '@': ++n.ats; break;
+        default: break;
+      }
+    }
   }
   return n;
 }
