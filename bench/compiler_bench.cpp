@@ -5,7 +5,8 @@
 // and copied as a child process (the same start-up cost on both sides), the
 // two in turn; the medians of 21 runs are printed with the ratio, the cost of
 // a source line (equal for both chains when the time is linear) and tavoc's
-// peak memory.
+// peak memory. The goals: the large program within 1.5 times its copy, the
+// same cost per line for both chains, a peak under 8 MB.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
