@@ -89,8 +89,11 @@ void NormalizeLine(CompileState& state) {
   std::string& raw = tokens.RawLine;
   // The text is built in a local buffer and copied to NormalizedLine at the
   // end. A character adds at most four to it ("<=" becomes " <= ") and at
-  // most kLineCharacterLimit + 1 are handled.
-  char out[4 * (LineTokens::kLineCharacterLimit + 1)] = {};
+  // most kLineCharacterLimit + 1 are handled. Only the first byte is cleared
+  // (for the compiler's uninitialised-use check): clearing all of it on every
+  // line cost as much as the rest of the step.
+  char out[4 * (LineTokens::kLineCharacterLimit + 1)];
+  out[0] = '\0';
   size_t length = 0;
   auto put = [&out, &length](char c) { out[length++] = c; };
   char* source = raw.data();
@@ -166,7 +169,7 @@ void NormalizeLine(CompileState& state) {
       break;
     }
   }
-  tokens.NormalizedLine.assign(out, length);
+  tokens.NormalizedLine.assign(std::string_view(out, length));
 
   if (inQuote && tokens.NormalizedLine.find("REM") == std::string::npos) {
     EchoUnlessListed(state);
