@@ -78,7 +78,7 @@ void BindArrayReferences(CompileState& state) {
   LineTokens& tokens = state.tokens;
   DataSegment& data = state.data;
   data.SubscriptTable.clear();
-  // Before the first DIM no variable is an array.
+  // While the program has no arrays, no token is an array reference.
   if (tokens.Code[1] == kKeywordDim || data.ArrayTable.empty()) return;
   int end = tokens.EndIndex;
 

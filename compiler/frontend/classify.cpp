@@ -92,7 +92,7 @@ constexpr std::array<KeywordRange, 256> kKeywordRanges = [] {
 
 // The order of `text` against a keyword with the sign string_view::compare
 // gives (bytes as unsigned char, a prefix first), byte by byte: keywords are
-// at most nine characters, too short to be worth a call of memcmp.
+// a few characters long, too short to be worth a call of memcmp.
 int CompareWithKeyword(std::string_view text, std::string_view keyword) {
   size_t common = std::min(text.size(), keyword.size());
   for (size_t i = 0; i < common; ++i) {
