@@ -3,10 +3,10 @@
 // and 20,001 lines, a label every two lines) whose cost shows whether symbol
 // lookup stays constant as the symbol table grows. Each program is compiled
 // and copied as a child process (the same start-up cost on both sides), the
-// two in turn; the medians of 21 runs are printed with the ratio, the cost of
-// a source line (equal for both chains when the time is linear) and tavoc's
-// peak memory. The goals: the large program within 1.5 times its copy, the
-// same cost per line for both chains, a peak under 8 MB.
+// two in turn; the medians of 21 runs (or RUNS) are printed with the ratio,
+// the cost of a source line (equal for both chains when the time is linear)
+// and tavoc's peak memory. The goals: the large program within 1.5 times its
+// copy, the same cost per line for both chains, a peak under 8 MB.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,7 @@ std::string LabelChain(int lines) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   fs::path directory = fs::temp_directory_path() / ("tavoc_bench_" + std::to_string(getpid()));
   fs::create_directories(directory);
   struct Case {
@@ -124,13 +125,14 @@ int main() {
   };
   const Case cases[] = {{"large", LargeProgram()}, {"chain5k", LabelChain(5001)}, {"chain20k", LabelChain(20001)}};
   const std::string cp = fs::exists("/bin/cp") ? "/bin/cp" : "/usr/bin/cp";
-  constexpr int kRuns = 21;
+  // compiler_bench [RUNS]: more runs than the 21 steady the medians on a busy machine.
+  int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
   // tavoc's start and end alone (it prints the usage text), beside a copy of
   // an empty file: what every compile costs before its first line.
   fs::path empty = directory / "empty.txt";
   std::ofstream(empty, std::ios::binary).flush();
-  Comparison start = CompareInTurn({TAVOC_PROGRAM}, {cp, empty.string(), (directory / "copy.txt").string()}, kRuns);
+  Comparison start = CompareInTurn({TAVOC_PROGRAM}, {cp, empty.string(), (directory / "copy.txt").string()}, runs);
   std::printf("start: tavoc alone %.2f ms, a copy of an empty file %.2f ms\n\n", start.first.seconds * 1000,
               start.second.seconds * 1000);
 
@@ -142,7 +144,7 @@ int main() {
     std::ofstream(source, std::ios::binary) << test.source;
     long lines = std::count(test.source.begin(), test.source.end(), '\n');
     Comparison run = CompareInTurn({TAVOC_PROGRAM, source.string(), "C"},
-                                   {cp, source.string(), (directory / "copy.tav").string()}, kRuns);
+                                   {cp, source.string(), (directory / "copy.tav").string()}, runs);
     const ChildRun& compile = run.first;
     const ChildRun& copy = run.second;
     if (!compile.ok || !fs::exists(directory / (std::string(test.name) + ".com"))) {
