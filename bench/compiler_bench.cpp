@@ -2,8 +2,11 @@
 // about 5,300 lines near the 64 KB code limit, and two label chains (5,001
 // and 20,001 lines, a label every two lines) whose cost shows whether symbol
 // lookup stays constant as the symbol table grows. Each program is compiled
-// and copied as a child process (the same start-up cost on both sides); the
-// median of several runs is printed with the ratio and tavoc's peak memory.
+// and copied as a child process (the same start-up cost on both sides), the
+// two in turn; the medians of 21 runs (or RUNS) are printed with the ratio,
+// the cost of a source line (equal for both chains when the time is linear)
+// and tavoc's peak memory. The goals: the large program within 1.5 times its
+// copy, the same cost per line for both chains, a peak under 8 MB.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,19 +59,36 @@ ChildRun RunChild(const std::vector<std::string>& arguments) {
   return run;
 }
 
-// The median of `count` runs, and the largest peak memory seen.
-ChildRun Median(const std::vector<std::string>& arguments, int count) {
-  std::vector<double> times;
-  ChildRun result;
-  result.ok = true;
-  for (int i = 0; i < count; ++i) {
-    ChildRun run = RunChild(arguments);
-    result.ok = result.ok && run.ok;
-    result.peakKilobytes = std::max(result.peakKilobytes, run.peakKilobytes);
-    times.push_back(run.seconds);
-  }
+// Medians of runs of two commands taken in turn, so that a change in the
+// machine's load falls on both alike.
+struct Comparison {
+  ChildRun first;
+  ChildRun second;
+};
+
+double MedianOf(std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  result.seconds = times[times.size() / 2];
+  return times[times.size() / 2];
+}
+
+// Adds one run to the summary of its command and to its list of times.
+void AddRun(const ChildRun& run, ChildRun& summary, std::vector<double>& times) {
+  summary.ok = summary.ok && run.ok;
+  summary.peakKilobytes = std::max(summary.peakKilobytes, run.peakKilobytes);
+  times.push_back(run.seconds);
+}
+
+Comparison CompareInTurn(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                         int count) {
+  Comparison result;
+  result.first.ok = result.second.ok = true;
+  std::vector<double> firstTimes, secondTimes;
+  for (int i = 0; i < count; ++i) {
+    AddRun(RunChild(first), result.first, firstTimes);
+    AddRun(RunChild(second), result.second, secondTimes);
+  }
+  result.first.seconds = MedianOf(firstTimes);
+  result.second.seconds = MedianOf(secondTimes);
   return result;
 }
 
@@ -95,7 +116,7 @@ std::string LabelChain(int lines) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   fs::path directory = fs::temp_directory_path() / ("tavoc_bench_" + std::to_string(getpid()));
   fs::create_directories(directory);
   struct Case {
@@ -104,21 +125,37 @@ int main() {
   };
   const Case cases[] = {{"large", LargeProgram()}, {"chain5k", LabelChain(5001)}, {"chain20k", LabelChain(20001)}};
   const std::string cp = fs::exists("/bin/cp") ? "/bin/cp" : "/usr/bin/cp";
-  std::printf("%-10s %8s %10s %10s %8s %10s\n", "program", "lines", "tavoc ms", "copy ms", "ratio", "peak KB");
+  // compiler_bench [RUNS]: more runs than the 21 steady the medians on a busy machine.
+  int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+
+  // tavoc's start and end alone (it prints the usage text), beside a copy of
+  // an empty file: what every compile costs before its first line.
+  fs::path empty = directory / "empty.txt";
+  std::ofstream(empty, std::ios::binary).flush();
+  Comparison start = CompareInTurn({TAVOC_PROGRAM}, {cp, empty.string(), (directory / "copy.txt").string()}, runs);
+  std::printf("start: tavoc alone %.2f ms, a copy of an empty file %.2f ms\n\n", start.first.seconds * 1000,
+              start.second.seconds * 1000);
+
+  std::printf("%-10s %8s %10s %10s %8s %10s %10s\n", "program", "lines", "tavoc ms", "copy ms", "ratio", "us/line",
+              "peak KB");
   int status = 0;
   for (const Case& test : cases) {
     fs::path source = directory / (std::string(test.name) + ".tav");
     std::ofstream(source, std::ios::binary) << test.source;
     long lines = std::count(test.source.begin(), test.source.end(), '\n');
-    ChildRun compile = Median({TAVOC_PROGRAM, source.string(), "C"}, 7);
-    ChildRun copy = Median({cp, source.string(), (directory / "copy.tav").string()}, 7);
+    Comparison run = CompareInTurn({TAVOC_PROGRAM, source.string(), "C"},
+                                   {cp, source.string(), (directory / "copy.tav").string()}, runs);
+    const ChildRun& compile = run.first;
+    const ChildRun& copy = run.second;
     if (!compile.ok || !fs::exists(directory / (std::string(test.name) + ".com"))) {
       std::printf("%-10s tavoc failed\n", test.name);
       status = 1;
       continue;
     }
-    std::printf("%-10s %8ld %10.2f %10.2f %8.2f %10ld\n", test.name, lines, compile.seconds * 1000,
-                copy.seconds * 1000, compile.seconds / copy.seconds, compile.peakKilobytes);
+    // The cost of a line: the compile less tavoc's start, per source line.
+    double perLine = (compile.seconds - start.first.seconds) * 1e6 / static_cast<double>(lines);
+    std::printf("%-10s %8ld %10.2f %10.2f %8.2f %10.3f %10ld\n", test.name, lines, compile.seconds * 1000,
+                copy.seconds * 1000, compile.seconds / copy.seconds, perLine, compile.peakKilobytes);
   }
   fs::remove_all(directory);
   return status;

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
+
+namespace {
+constexpr size_t kReadBlock = 16384;  // bytes read from the file at a time
+}  // namespace
 
 std::FILE* OpenRegularFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -40,12 +45,25 @@ bool TextReader::Open(const std::string& path) {
   file_ = OpenRegularFile(path);
   ended_ = false;
   pending_ = -1;
+  buffer_.resize(kReadBlock);
+  next_ = 0;
+  end_ = 0;
   return file_ != nullptr;
 }
 
 void TextReader::Close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+}
+
+// The next byte of the file, or EOF; the buffer is refilled when it runs out.
+int TextReader::NextByte() {
+  if (next_ == end_) {
+    next_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (end_ == 0) return EOF;
+  }
+  return static_cast<unsigned char>(buffer_[next_++]);
 }
 
 // The next character of the text, with CR LF folded into LF and Ctrl-Z as end.
@@ -56,23 +74,42 @@ int TextReader::NextChar() {
     c = pending_;
     pending_ = -1;
   } else {
-    c = std::getc(file_);
+    c = NextByte();
   }
   if (c == 0x1A || c == EOF) {
     ended_ = true;
     return EOF;
   }
   if (c == '\r') {
-    int next = std::getc(file_);
+    int next = NextByte();
     if (next == '\n') return '\n';
     if (next != EOF) pending_ = next;
   }
   return c;
 }
 
+// How many of the buffered bytes, at most `limit`, are plain characters that
+// go into a line unchanged: the run ends before the first CR, LF or Ctrl-Z.
+size_t TextReader::PlainRun(size_t limit) const {
+  if (ended_ || pending_ >= 0) return 0;
+  const char* start = buffer_.data() + next_;
+  size_t room = std::min(limit, end_ - next_);
+  size_t run = 0;
+  while (run < room && start[run] != '\n' && start[run] != '\r' && start[run] != '\x1A') ++run;
+  return run;
+}
+
 bool TextReader::ReadLine(std::string& line, size_t maxChars) {
   line.clear();
   while (line.size() < maxChars) {
+    // Plain characters are copied straight from the buffer; the others (and
+    // the refill at the end of the buffer) go through NextChar.
+    size_t run = PlainRun(maxChars - line.size());
+    if (run > 0) {
+      line.append(buffer_.data() + next_, run);
+      next_ += run;
+      continue;
+    }
     int c = NextChar();
     if (c == EOF) break;
     line += static_cast<char>(c);

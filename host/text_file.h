@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -42,11 +43,17 @@ class TextReader {
   void Close();
 
  private:
+  int NextByte();
   int NextChar();
+  size_t PlainRun(size_t limit) const;
 
   std::FILE* file_ = nullptr;
   bool ended_ = false;
   int pending_ = -1;  // a character read ahead after a lone CR
+  // The file is read in blocks; buffer_[next_] to buffer_[end_ - 1] are not yet handed out.
+  std::vector<char> buffer_;
+  size_t next_ = 0;
+  size_t end_ = 0;
 };
 
 class TextWriter {

@@ -79,7 +79,8 @@ void EmitPrologue(CompileState& state) {
   Emit(state, Op("mov [a16],dx"), kCursorCell);
 }
 
-Assembler::Assembler(CompileState& state) : state_(state), toData_(state.code.EmitToData) {}
+// Room for the few labels a sequence has, taken once rather than grown label by label.
+Assembler::Assembler(CompileState& state) : state_(state), toData_(state.code.EmitToData) { labels_.reserve(8); }
 
 Assembler::~Assembler() {
   // Every label a jump went to must have been bound; a missing Bind is a

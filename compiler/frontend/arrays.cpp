@@ -78,7 +78,8 @@ void BindArrayReferences(CompileState& state) {
   LineTokens& tokens = state.tokens;
   DataSegment& data = state.data;
   data.SubscriptTable.clear();
-  if (tokens.Code[1] == kKeywordDim) return;
+  // While the program has no arrays, no token is an array reference.
+  if (tokens.Code[1] == kKeywordDim || data.ArrayTable.empty()) return;
   int end = tokens.EndIndex;
 
   for (int slot = 1; slot < end; ++slot) {

@@ -2,6 +2,8 @@
 // operand classes decided by counting the kinds of characters in a token.
 #include "compiler/frontend/classify.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "compiler/diagnostics/diagnostics.h"
@@ -40,15 +42,22 @@ struct CharacterCounts {
 CharacterCounts CountCharacters(std::string_view text) {
   CharacterCounts n;
   for (char c : text) {
-    if (IsDigit(c)) ++n.digits, ++n.alphanumeric;
-    if (IsLetter(c) || c == '_') ++n.letters, ++n.alphanumeric;
-    if (c == '"') ++n.quotes;
-    if (c == '$') ++n.dollars;
-    if (c == ':') ++n.colons;
-    if (c == '-') ++n.minuses;
-    if (c == '&') ++n.ampersands;
-    if (c == '.') ++n.points;
-    if (c == '@') ++n.ats;
+    if (IsDigit(c)) {
+      ++n.digits, ++n.alphanumeric;
+    } else if (IsLetter(c) || c == '_') {
+      ++n.letters, ++n.alphanumeric;
+    } else {
+      switch (c) {
+        case '"': ++n.quotes; break;
+        case '$': ++n.dollars; break;
+        case ':': ++n.colons; break;
+        case '-': ++n.minuses; break;
+        case '&': ++n.ampersands; break;
+        case '.': ++n.points; break;
+        case '@': ++n.ats; break;
+        default: break;
+      }
+    }
   }
   return n;
 }
@@ -61,13 +70,49 @@ bool SignedLengthFits(const CharacterCounts& n, std::string_view text, int limit
   return n.minuses == 1 && text.front() == '-' && length <= limit + 1;
 }
 
+// The KeywordTable indexes of the keywords that start with each byte, as a
+// range low to high (empty when low > high). All keywords with the same first
+// byte stand together in the sorted table, so a search for a text can start on
+// the range of its first byte and ends with the result a search of the whole
+// table gives.
+struct KeywordRange {
+  int low = 1;
+  int high = 0;
+};
+
+constexpr std::array<KeywordRange, 256> kKeywordRanges = [] {
+  std::array<KeywordRange, 256> ranges{};
+  for (int index = kKeywordCount; index >= 1; --index) {
+    KeywordRange& range = ranges[static_cast<unsigned char>(KeywordTable[index][0])];
+    if (range.low > range.high) range.high = index;
+    range.low = index;
+  }
+  return ranges;
+}();
+
+// The order of `text` against a keyword with the sign string_view::compare
+// gives (bytes as unsigned char, a prefix first), byte by byte: keywords are
+// a few characters long, too short to be worth a call of memcmp.
+int CompareWithKeyword(std::string_view text, std::string_view keyword) {
+  size_t common = std::min(text.size(), keyword.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (text[i] != keyword[i]) {
+      return static_cast<unsigned char>(text[i]) < static_cast<unsigned char>(keyword[i]) ? -1 : 1;
+    }
+  }
+  if (text.size() == keyword.size()) return 0;
+  return text.size() < keyword.size() ? -1 : 1;
+}
+
 }  // namespace
 
 uint8_t FindKeyword(std::string_view text) {
-  int low = 1, high = kKeywordCount;
+  if (text.empty()) return 0;
+  KeywordRange range = kKeywordRanges[static_cast<unsigned char>(text[0])];
+  int low = range.low, high = range.high;
   while (low <= high) {
     int mid = (low + high) / 2;
-    int order = text.compare(KeywordTable[mid]);
+    int order = CompareWithKeyword(text, KeywordTable[mid]);
     if (order == 0) return static_cast<uint8_t>(mid);
     if (order < 0) {
       high = mid - 1;
@@ -79,6 +124,7 @@ uint8_t FindKeyword(std::string_view text) {
 }
 
 void RewriteRadixConstant(std::string& text) {
+  if (text.empty() || text[0] != '&') return;
   int radix = 0;
   if (text.compare(0, 4, "&HEX") == 0) radix = 16;
   if (text.compare(0, 4, "&BIN") == 0) radix = 2;

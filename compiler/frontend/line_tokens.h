@@ -17,6 +17,9 @@ struct LineTokens {
   // The line as read, line end ('\n') included; letters outside quotes are
   // upper-cased while normalising, so echoes show the upper-cased text.
   std::string RawLine;
+  // The line being read; it becomes RawLine once read (the two swap, so
+  // neither is allocated anew for each line).
+  std::string NextLine;
   // The rewritten line, every token separated by blanks.
   std::string NormalizedLine;
   // Token texts and codes by slot; slot 0 is never a token and its code is always 0.

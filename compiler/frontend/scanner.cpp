@@ -17,11 +17,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Characters that stand alone as operators, or pair with a following
-// '=', '>' or '<' into one two-character operator ("<=", "<>", ">=").
-bool IsOperator(char c) {
-  return c == '=' || c == '*' || c == '/' || c == '+' || c == '<' || c == '>' || c == ';';
-}
+// The characters that pair with an operator before them ("<=", "<>", ">=").
 bool PairsWithOperator(char c) { return c == '=' || c == '>' || c == '<'; }
 
 // The statement-order flags after a line: DIM is legal only before every
@@ -44,15 +40,14 @@ void UpdateStatementOrder(CompileState& state) {
 
 void CompileLine(CompileState& state) {
   LineTokens& tokens = state.tokens;
-  std::string line;
-  if (!state.source.ReadLine(line, LineTokens::kRawLineLimit)) {
+  if (!state.source.ReadLine(tokens.NextLine, LineTokens::kRawLineLimit)) {
     if (state.options.ListAll) MessageOut(state, "      ** End of source file", false);
     state.StopFlag = true;
     state.source.Close();
     return;
   }
   ++state.LineNumber;
-  tokens.RawLine = std::move(line);
+  tokens.RawLine.swap(tokens.NextLine);
   if (state.options.ListAll) EchoLine(state);
 
   // Slot 1 starts as REM so that a line without tokens compiles to nothing;
@@ -92,54 +87,77 @@ void CompileLine(CompileState& state) {
 void NormalizeLine(CompileState& state) {
   LineTokens& tokens = state.tokens;
   std::string& raw = tokens.RawLine;
-  std::string& out = tokens.NormalizedLine;
-  out.clear();
+  // The text is built in a local buffer and copied to NormalizedLine at the
+  // end. A character adds at most four to it ("<=" becomes " <= ") and at
+  // most kLineCharacterLimit + 1 are handled. Only the first byte is cleared
+  // (for the compiler's uninitialised-use check): clearing all of it on every
+  // line cost as much as the rest of the step.
+  char out[4 * (LineTokens::kLineCharacterLimit + 1)];
+  out[0] = '\0';
+  size_t length = 0;
+  auto put = [&out, &length](char c) { out[length++] = c; };
+  char* source = raw.data();
+  size_t size = raw.size();
   bool inQuote = false;
   size_t handled = 0;
-  auto next = [&raw](size_t i) { return i + 1 < raw.size() ? raw[i + 1] : '\0'; };
+  auto next = [source, size](size_t i) { return i + 1 < size ? source[i + 1] : '\0'; };
 
-  for (size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
-    char c = raw[i];
+  for (size_t i = 0; i < size && source[i] != '\0'; ++i) {
+    char c = source[i];
     if (c == '"') {
       if (inQuote) {
-        out += "\" ";
+        put('"');
+        put(' ');
       } else {
-        out += " \"";
+        put(' ');
+        put('"');
       }
       inQuote = !inQuote;
     } else if (inQuote) {
-      out += c;
-    } else if (c == '(' || c == ')' || c == ',' || c == '\t' || c == '\n') {
-      out += ' ';
-    } else if (c == ':' || c == '&' || c == '@') {
-      // "&HEX" and "&BIN" constants stay together: no blank after '&' when
-      // a letter above 'A' follows.
-      out += c;
-      if (!(c == '&' && next(i) > 'A')) out += ' ';
-    } else if (IsOperator(c)) {
-      out += ' ';
-      out += c;
-      if (PairsWithOperator(next(i))) {
-        out += next(i);
-        ++i;
-      }
-      out += ' ';
-    } else if (c == '-') {
-      // A minus directly before a digit or point is the sign of a number.
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      out += '-';
-      if (!IsDigit(next(i)) && next(i) != '.') out += ' ';
-    } else if (c == '#') {
-      // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before the
-      // '#' are taken back so the keyword is one token.
-      for (size_t j = i; j > 0 && raw[j - 1] == ' ' && !out.empty(); --j) out.pop_back();
-      out += "# ";
-    } else if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-      raw[i] = c;
-      out += c;
+      put(c);
     } else {
-      out += c;
+      switch (c) {
+        case '(': case ')': case ',': case '\t': case '\n':
+          put(' ');
+          break;
+        case ':': case '&': case '@':
+          // "&HEX" and "&BIN" constants stay together: no blank after '&'
+          // when a letter above 'A' follows.
+          put(c);
+          if (!(c == '&' && next(i) > 'A')) put(' ');
+          break;
+        case '=': case '*': case '/': case '+': case '<': case '>': case ';':
+          // An operator stands alone, or pairs with a following '=', '>' or
+          // '<' into one two-character operator ("<=", "<>", ">=").
+          put(' ');
+          put(c);
+          if (PairsWithOperator(next(i))) {
+            put(next(i));
+            ++i;
+          }
+          put(' ');
+          break;
+        case '-':
+          // A minus directly before a digit or point is the sign of a number.
+          if (length > 0 && out[length - 1] != ' ') put(' ');
+          put('-');
+          if (!IsDigit(next(i)) && next(i) != '.') put(' ');
+          break;
+        case '#':
+          // "PRINT #1" and "PRINT#1" both give "PRINT# 1": the blanks before
+          // the '#' are taken back so the keyword is one token.
+          for (size_t j = i; j > 0 && source[j - 1] == ' ' && length > 0; --j) --length;
+          put('#');
+          put(' ');
+          break;
+        default:
+          if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+            source[i] = c;
+          }
+          put(c);
+          break;
+      }
     }
 
     if (++handled == LineTokens::kLineCharacterLimit + 1) {
@@ -151,8 +169,9 @@ void NormalizeLine(CompileState& state) {
       break;
     }
   }
+  tokens.NormalizedLine.assign(std::string_view(out, length));
 
-  if (inQuote && out.find("REM") == std::string::npos) {
+  if (inQuote && tokens.NormalizedLine.find("REM") == std::string::npos) {
     EchoUnlessListed(state);
     MessageOut(state, "      ** E006 ** Unmatched Quote ('\"') in source line", true);
     CountError(state);
@@ -171,7 +190,7 @@ void SplitTokens(CompileState& state) {
   size_t start = 0;
   size_t count = 0;
   auto closeToken = [&](size_t end) {
-    tokens.Text[tokens.EndIndex] = line.substr(start, end - start);
+    tokens.Text[tokens.EndIndex].assign(line, start, end - start);
     ++tokens.EndIndex;
     tokenOpen = false;
   };

@@ -3,6 +3,7 @@
 #include "compiler/frontend/symbol_table.h"
 
 #include <new>
+#include <utility>
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/diagnostics/terminate.h"
@@ -39,14 +40,60 @@ bool TakeMemory(SymbolTable& symbols, size_t bytes) {
   return true;
 }
 
-// Adds the entries created since the last lookup to the index, in creation
-// order, so that a name maps to its first entry as a scan of the list finds it.
+// The hash of a name for the index: FNV-1a over its bytes (names are short).
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+// The index slot holding `name`, or the empty slot where it would go. The
+// table is never full, so the probe always ends.
+size_t FindSlot(const SymbolTable& symbols, std::string_view name, uint32_t hash) {
+  size_t mask = symbols.index.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const SymbolIndexSlot& slot = symbols.index[i];
+    if (slot.position == 0) return i;
+    if (slot.hash == hash && slot.entry->name == name) return i;
+  }
+}
+
+// Doubles the index (64 slots at first) and enters the positions again; their
+// names all differ, so each goes to the first empty slot of its probe.
+void GrowIndex(SymbolTable& symbols) {
+  std::vector<SymbolIndexSlot> old = std::move(symbols.index);
+  symbols.index.assign(old.empty() ? 64 : old.size() * 2, SymbolIndexSlot{});
+  size_t mask = symbols.index.size() - 1;
+  for (const SymbolIndexSlot& slot : old) {
+    if (slot.position == 0) continue;
+    size_t i = slot.hash & mask;
+    while (symbols.index[i].position != 0) i = (i + 1) & mask;
+    symbols.index[i] = slot;
+  }
+}
+
+// Enters the entry at `position` unless an earlier entry has its name: a
+// name maps to its first entry, as a scan of the list finds it.
+void AddToIndex(SymbolTable& symbols, uint16_t position) {
+  if ((symbols.indexUsed + 1) * 2 > symbols.index.size()) GrowIndex(symbols);
+  const SymbolEntry& entry = symbols.At(position);
+  uint32_t hash = NameHash(entry.name);
+  SymbolIndexSlot& slot = symbols.index[FindSlot(symbols, entry.name, hash)];
+  if (slot.position != 0) return;
+  slot = {&entry, hash, position};
+  ++symbols.indexUsed;
+}
+
+// Adds the entries created since the last lookup to the index, in creation order.
 void CatchUpIndex(SymbolTable& symbols) {
   while (symbols.indexed < symbols.Count()) {
-    const SymbolEntry& entry = symbols.At(static_cast<uint16_t>(symbols.indexed + 1));
-    if (entry.name.empty()) return;
-    symbols.index.try_emplace(entry.name, static_cast<uint16_t>(symbols.indexed + 1));
-    ++symbols.indexed;
+    uint16_t position = static_cast<uint16_t>(symbols.indexed + 1);
+    if (symbols.At(position).name.empty()) return;
+    AddToIndex(symbols, position);
+    symbols.indexed = position;
   }
 }
 
@@ -55,10 +102,12 @@ void CatchUpIndex(SymbolTable& symbols) {
 uint16_t LookupSymbolText(CompileState& state, std::string_view name) {
   SymbolTable& symbols = state.symbols;
   CatchUpIndex(symbols);
-  auto found = symbols.index.find(std::string(name));
-  if (found != symbols.index.end()) {
-    symbols.current = found->second;
-    return found->second;
+  if (!symbols.index.empty()) {
+    uint16_t found = symbols.index[FindSlot(symbols, name, NameHash(name))].position;
+    if (found != 0) {
+      symbols.current = found;
+      return found;
+    }
   }
   // Entries not yet indexed (at most the newest few) are scanned in order.
   for (uint16_t position = static_cast<uint16_t>(symbols.indexed + 1); position != 0 && position <= symbols.Count();
@@ -208,6 +257,7 @@ void FreeSymbolLists(CompileState& state) {
   symbols.entries.clear();
   symbols.references.clear();
   symbols.index.clear();
+  symbols.indexUsed = 0;
   symbols.indexed = 0;
   symbols.current = 0;
   symbols.MemoryUsed = 0;

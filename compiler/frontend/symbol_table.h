@@ -8,7 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tavoc {
 
@@ -28,6 +28,15 @@ struct ReferenceRecord {
   uint16_t codePosition = 0;  // code position of the instruction's opcode byte
 };
 
+// One slot of the symbol table's lookup index: an entry's position, the
+// entry itself (entries never move) and the hash of its name; position 0
+// marks an empty slot.
+struct SymbolIndexSlot {
+  const SymbolEntry* entry = nullptr;
+  uint32_t hash = 0;
+  uint16_t position = 0;
+};
+
 struct SymbolTable {
   // Entries never move or disappear before the end; entry p is entries[p - 1].
   std::deque<SymbolEntry> entries;
@@ -35,10 +44,13 @@ struct SymbolTable {
   std::deque<ReferenceRecord> references;
 
   // Lookup index over the entries' names: name -> position of the first entry
-  // with that name. Entries 1 to `indexed` are in it; a lookup first adds the
-  // entries created since (a name is set once, right after its entry is made,
-  // so an entry still without a name stops the catch-up and is scanned).
-  std::unordered_map<std::string, uint16_t> index;
+  // with that name, kept by open addressing (linear probing over a table
+  // whose size is a power of two, at most half full). Entries 1 to `indexed`
+  // are in it; a lookup first adds the entries created since (a name is set
+  // once, right after its entry is made, so an entry still without a name
+  // stops the catch-up and is scanned).
+  std::vector<SymbolIndexSlot> index;
+  size_t indexUsed = 0;  // slots holding a position
   uint16_t indexed = 0;
 
   // Memory the two lists may take, in bytes (an entry costs its record and

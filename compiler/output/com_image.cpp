@@ -2,6 +2,7 @@
 // (fixed cells, run-time routines, constants and variables) to the code.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "compiler/codegen/codegen.h"
 #include "compiler/diagnostics/diagnostics.h"
@@ -17,16 +18,19 @@ namespace {
 
 constexpr uint8_t kExitSequence[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};  // mov ax,4C00h; int 21h
 
-// E015: the image passed the COM limit; fatal, exit code 15.
-void AppendToComImage(CompileState& state, uint8_t byte) {
-  std::vector<uint8_t>& image = state.code.ComImage;
-  image.push_back(byte);
-  if (image.size() > kComImageLimit) {
+// E015 once the image has passed the COM limit; fatal, exit code 15.
+void CheckComImageSize(CompileState& state) {
+  if (state.code.ComImage.size() > kComImageLimit) {
     EchoUnlessListed(state);
     MessageOut(state, "      ** E015 ** Compiled Code Exceeds 64k--Can't fit in .COM file", true);
     CountError(state);
     Terminate(state, kExitComTooLarge);
   }
+}
+
+void AppendToComImage(CompileState& state, uint8_t byte) {
+  state.code.ComImage.push_back(byte);
+  CheckComImageSize(state);
 }
 
 bool LastLineWasEnd(const CompileState& state) {
@@ -44,8 +48,12 @@ void AssembleComImage(CompileState& state) {
   std::vector<uint8_t>& image = state.code.ComImage;
   size_t dataLength = data.DataTop >= kDataStart ? data.DataTop - kDataStart : 0;
   image.assign(data.DataBuffer.begin(), data.DataBuffer.begin() + static_cast<long>(dataLength));
-  for (uint16_t position = 1; position < state.code.CodeCounter; ++position) {
-    AppendToComImage(state, state.code.bytes[position]);
+  // The code, positions 1 to CodeCounter - 1, joined at once; the limit is
+  // checked on the whole image when code was added.
+  const std::vector<uint8_t>& code = state.code.bytes;
+  if (state.code.CodeCounter > 1) {
+    image.insert(image.end(), code.begin() + 1, code.begin() + state.code.CodeCounter);
+    CheckComImageSize(state);
   }
 }
 

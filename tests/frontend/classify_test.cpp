@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "compiler/frontend/classify.h"
 #include "compiler/frontend/token_codes.h"
@@ -117,6 +119,34 @@ TEST(Classify, WordsBeyondBothEndsOfTheTableAreNoKeywords) {
   for (const char* text : {"", "!", "\"", ")", "ZMODEX", "ZZ", "\x7F", "\xFF", "print", "PRINTX"}) {
     EXPECT_EQ(FindKeyword(text), 0) << text;
   }
+}
+
+// The search starts on the keywords sharing the text's first byte; it must
+// find what a plain scan of the whole table finds, for every first byte and
+// for texts next to each keyword (prefixes, one more character, one changed).
+TEST(Classify, KeywordSearchFindsWhatAScanOfTheTableFinds) {
+  auto scan = [](std::string_view text) {
+    for (int index = 1; index <= kKeywordCount; ++index) {
+      if (KeywordTable[index] == text) return index;
+    }
+    return 0;
+  };
+  std::vector<std::string> texts;
+  for (int byte = 1; byte < 256; ++byte) {
+    texts.push_back(std::string(1, static_cast<char>(byte)));
+    texts.push_back(std::string(1, static_cast<char>(byte)) + "A");
+  }
+  for (int index = 1; index <= kKeywordCount; ++index) {
+    std::string keyword(KeywordTable[index]);
+    for (size_t length = 1; length <= keyword.size(); ++length) texts.push_back(keyword.substr(0, length));
+    texts.push_back(keyword + "$");
+    texts.push_back(keyword + "1");
+    texts.push_back(keyword.substr(1));
+    std::string changed = keyword;
+    changed.back() = static_cast<char>(changed.back() + 1);
+    texts.push_back(changed);
+  }
+  for (const std::string& text : texts) EXPECT_EQ(FindKeyword(text), scan(text)) << text;
 }
 
 TEST(Classify, KeywordWinsOverVariable) {

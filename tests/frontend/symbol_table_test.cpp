@@ -56,6 +56,34 @@ TEST(Symbols, EntriesAreCreatedInOrderOncePerText) {
   EXPECT_EQ(state.symbols.Current().name, "B");
 }
 
+// Thousands of names (the index grows several times on the way): each is
+// found at its own position, a second entry with a taken name leaves the
+// name with the first, and names that were never entered are not found.
+TEST(Symbols, LookupFindsTheFirstEntryOfEachNameInALargeTable) {
+  auto result = CompileForTest("");
+  CompileState& state = *result.state;
+  auto enter = [&state](const std::string& name) {
+    NewSymbol(state, name.size());
+    state.symbols.Current().name = name;
+    return state.symbols.current;
+  };
+  constexpr int kNames = 5000;
+  for (int n = 0; n < kNames; ++n) enter("N" + std::to_string(n) + ":");
+  uint16_t first = LookupSymbolText(state, "N17:");
+  uint16_t second = enter("N17:");
+  EXPECT_NE(second, first);
+  for (int n = 0; n < kNames; ++n) {
+    std::string name = "N" + std::to_string(n) + ":";
+    EXPECT_EQ(PositionOf(state, name), 4 + n) << name;
+  }
+  EXPECT_EQ(PositionOf(state, "N17:"), first) << "a taken name stays with its first entry";
+  for (const char* missing : {"N5000:", "N17", "n17:", "", "N-1:"}) {
+    EXPECT_EQ(PositionOf(state, missing), 0) << missing;
+    EXPECT_EQ(state.symbols.current, 0);
+  }
+  EXPECT_EQ(PositionOf(state, "ERROR"), kSymbolError);
+}
+
 // A jump to a label leaves a reference at the first byte of its statement;
 // after the last line its displacement is value - position - 3.
 TEST(Symbols, ForwardAndBackwardReferencesArePatched) {

@@ -142,6 +142,24 @@ TEST(TextFiles, OutputsNeverReplaceDirectoriesOrReadOnlyFiles) {
   EXPECT_FALSE(fs::exists(dir.File("old.tav")));
 }
 
+// The reader takes the file in 16 KB blocks: a CR LF split by a block end
+// is still one line end, and a lone CR at a block end is kept with the
+// character after it.
+TEST(TextFiles, LinesAcrossReadBlocksReadAsInOne) {
+  TempDir dir;
+  const std::string longA(16383, 'a');  // its CR is the first block's last byte
+  const std::string longD(16378, 'd');  // its lone CR is the second block's last byte
+  dir.Write("t.txt", longA + "\r\nb\rc\n" + longD + "\re\nend\x1A" + "after\n");
+  host::TextReader reader;
+  ASSERT_TRUE(reader.Open(dir.File("t.txt")));
+  std::string line;
+  for (const std::string& expected : {longA + "\n", std::string("b\rc\n"), longD + "\re\n", std::string("end")}) {
+    ASSERT_TRUE(reader.ReadLine(line, 20000));
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_FALSE(reader.ReadLine(line, 20000));
+}
+
 TEST(TextFiles, WritesCrLf) {
   TempDir dir;
   host::TextWriter writer;
