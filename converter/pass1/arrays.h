@@ -4,6 +4,8 @@
 // (i, j, k) of A(b1, b2, b3) becomes i*(b2+1)*(b3+1) + j*(b3+1) + k.
 #pragma once
 
+#include <string>
+
 #include "converter/pass1/pass1_value.h"
 
 namespace pass1 {
@@ -30,5 +32,9 @@ bool ElementTarget(Pass1Value& target, const Pass1Value& array, const Pass1Value
 // Index of the table entry with exactly this name, or -1.
 int LookUpArray(const char* name);
 void ClearArrayTable();
+
+// Extended translations: the DIM lines of every array, in table order (an
+// array used without DIM has its line of bounds 10).
+std::string DeclaredArrayLines();
 
 }  // namespace pass1

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -75,7 +76,18 @@ void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
   result.count = 0;
 }
 
-void LoadVariable(Pass1Value& result, const Pass1Value& variable) { LoadConstant(result, variable); }
+void LoadVariable(Pass1Value& result, const Pass1Value& variable) {
+  if (ExtendedTranslation()) {
+    // A function without parameters is called by its name alone; inside a
+    // function body its parameters are variables of its own.
+    if (CallDefinedFunction(result, variable, nullptr)) return;
+    Pass1Value renamed = variable;
+    SetText(renamed, FunctionVariableName(variable.text));
+    LoadConstant(result, renamed);
+    return;
+  }
+  LoadConstant(result, variable);
+}
 
 void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
   bool isString = IsStringType(constant.type);
@@ -102,7 +114,10 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
       break;
 
     case OperatorKind::Relation:
-      if (op == Operator::Equal && IsStringType(left.type) && IsStringType(right.type)) {
+      // The extended translations compare strings with every relation, as
+      // TAVO's IF does.
+      if ((op == Operator::Equal || ExtendedTranslation()) && IsStringType(left.type) &&
+          IsStringType(right.type)) {
         resultType = ValueType::StringFlag;  // 1 or 0 in the string temporary
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
@@ -120,6 +135,21 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
   }
   ReleaseResult(right.text, right.type);
   MakeResult(result, left.text, resultType);
+  return true;
+}
+
+bool NegateValue(Pass1Value& result, const Pass1Value& operand) {
+  if (!ExtendedTranslation() || operand.type != ValueType::Numeric) return false;
+  NegateInPlace(operand.text);
+  MakeResult(result, operand.text, ValueType::Numeric);
+  return true;
+}
+
+bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent) {
+  if (!ExtendedTranslation() || base.type != ValueType::Numeric || exponent.type != ValueType::Numeric) return false;
+  PowerInPlace(base.text, exponent.text);
+  ReleaseResult(exponent.text, exponent.type);
+  MakeResult(result, base.text, ValueType::Numeric);
   return true;
 }
 

@@ -19,6 +19,7 @@ typedef void* yyscan_t;
 #include "converter/pass1/arrays.h"
 #include "converter/pass1/assignment.h"
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/functions.h"
 #include "converter/pass1/program_lines.h"
 #include "converter/pass1/control_statements.h"
@@ -61,6 +62,8 @@ using pass1::Operator;
 %define lr.default-reduction consistent
 
 %token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS COLON
+/* A "-" that follows no operand: the scanner gives it only with EXTEND. */
+%token UNARY_MINUS
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -254,6 +257,8 @@ using pass1::Operator;
 %left '<' LESS_EQUAL '>' GREATER_EQUAL NOT_EQUAL
 %left '+' '-'
 %left '*' '/'
+%precedence UNARY_MINUS
+%left '^'
 
 %%
 
@@ -493,6 +498,10 @@ read_list:
 other_statement:
     KW_DEF KW_SEG '=' expression    { CHECKED(pass1::WriteDefSeg($4)); }
   | KW_DEF KW_USR skipped_arguments { pass1::WriteNotSupported("DEF USR"); }
+  | KW_DEF                          { CHECKED(pass1::ExtendedTranslation()); }
+    variable                        { CHECKED(pass1::BeginFunctionDefinition($3)); }
+    function_parameters '='         { pass1::StartFunctionBody(); }
+    expression                      { CHECKED(pass1::EndFunctionDefinition($8)); }
   | KW_RANDOMIZE                    { pass1::WriteRandomize(); }
   | KW_RANDOMIZE                    { pass1::BeginRandomizeSeed(); }
     expression                      { CHECKED(pass1::EndRandomizeSeed($3)); }
@@ -506,13 +515,24 @@ other_statement:
   | KW_CHAIN skipped_arguments      { pass1::WriteNotSupported("CHAIN"); }
   ;
 
+/* DEF FN name(parameters) = expression (EXTEND only). */
+function_parameters:
+    %empty
+  | '(' parameter_list ')'
+  ;
+
+parameter_list:
+    variable                        { pass1::AddFunctionParameter($1); }
+  | parameter_list ',' variable     { pass1::AddFunctionParameter($3); }
+  ;
+
 /* ---- PRINT, LPRINT, WRITE: one TAVO line per item ---- */
 
 print_statement:
     KW_PRINT                        { pass1::EndPrintLine(pass1::PrintDevice::Screen); }
-  | KW_PRINT screen_list print_end
+  | KW_PRINT screen_list screen_end
   | KW_PRINT KW_USING expression ';' { CHECKED(pass1::SkipPrintUsing($3)); }
-    screen_list print_end
+    screen_list screen_end
   | KW_PRINT '#' file_number ',' file_list print_end
   | KW_PRINT_HASH file_number ',' file_list print_end
   | KW_LPRINT                       { pass1::EndPrintLine(pass1::PrintDevice::Printer); }
@@ -525,6 +545,12 @@ print_statement:
 print_end:
     %empty                          { pass1::EndPrintList(false); }
   | ';'                             { pass1::EndPrintList(true); }
+  ;
+
+/* On the screen a list may also end in "," (EXTEND only). */
+screen_end:
+    print_end
+  | ','                             { CHECKED(pass1::EndPrintListWithComma()); }
   ;
 
 screen_list:
@@ -569,8 +595,9 @@ optional_hash:
 /* ---- INPUT, LINE INPUT: one TAVO line per variable ---- */
 
 input_statement:
-    KW_INPUT input_start input_variables
+    KW_INPUT input_start input_variables { pass1::EndInputList(); }
   | KW_INPUT input_start STRING input_separator { pass1::WritePrompt($3); } input_variables
+                                    { pass1::EndInputList(); }
   | KW_INPUT '#' file_number ',' file_input_variables
   | KW_INPUT_HASH file_number ',' file_input_variables
   | KW_LINE KW_INPUT optional_semicolon line_prompt variable { CHECKED(pass1::WriteLineInput($5)); }
@@ -588,8 +615,8 @@ optional_semicolon:
   ;
 
 input_separator:
-    ';'
-  | ','
+    ';'                             { pass1::SetPromptSeparator(true); }
+  | ','                             { pass1::SetPromptSeparator(false); }
   ;
 
 line_prompt:
@@ -780,6 +807,7 @@ skipped_item:
 
 skipped_token:
     NUMBER | STRING | STRVAR | NUMVAR | '=' | '+' | '-' | '*' | '/' | ',' | ';' | '#' | '$'
+  | '^' | UNARY_MINUS
   | '<' | '>' | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL
   | KW_ABS | KW_ACCESS | KW_AND | KW_APPEND | KW_AS | KW_ASC | KW_ATN | KW_BASE | KW_BEEP
   | KW_BLOAD | KW_BSAVE | KW_CALL | KW_CDBL | KW_CHAIN | KW_CHDIR | KW_CHR_DOLLAR | KW_CINT
@@ -822,6 +850,8 @@ expression:
   | expression '-' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Subtract, $3)); }
   | expression '*' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Multiply, $3)); }
   | expression '/' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Divide, $3)); }
+  | expression '^' expression       { CHECKED(pass1::RaiseToPower($$, $1, $3)); }
+  | UNARY_MINUS expression          { CHECKED(pass1::NegateValue($$, $2)); }
   ;
 
 primary:

@@ -1,6 +1,7 @@
 // PRINT, LPRINT and PRINT #: one TAVO line per item, ended by ";" so that
 // the items follow each other, and a last line for the line end.
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/io_statements.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/statement_state.h"
@@ -30,6 +31,14 @@ void EndPrintLine(PrintDevice device) {
 void BeginPrintList(PrintDevice device) { g_device = device; }
 
 bool PrintItem(const Pass1Value& item, bool afterComma) {
+  if (ExtendedTranslation()) {
+    PrintKind kind = g_device == PrintDevice::Screen    ? PrintKind::Screen
+                      : g_device == PrintDevice::Printer ? PrintKind::Printer
+                                                         : PrintKind::File;
+    PrintExtendedItem(kind, item, afterComma, g_device == PrintDevice::File ? FileNumberCharacter() : ' ');
+    ReleaseResult(item.text, item.type);
+    return true;
+  }
   switch (g_device) {
     case PrintDevice::Screen:
       WriteFormat("PRINT %s;\n", item.text);
@@ -48,6 +57,15 @@ bool PrintItem(const Pass1Value& item, bool afterComma) {
 
 void EndPrintList(bool endsWithSemicolon) {
   if (!endsWithSemicolon) EndPrintLine(g_device);
+}
+
+bool EndPrintListWithComma() {
+  if (!ExtendedTranslation()) return false;
+  PrintKind kind = g_device == PrintDevice::Screen    ? PrintKind::Screen
+                    : g_device == PrintDevice::Printer ? PrintKind::Printer
+                                                       : PrintKind::File;
+  PrintZoneComma(kind, g_device == PrintDevice::File ? FileNumberCharacter() : ' ');
+  return true;
 }
 
 bool SkipPrintUsing(const Pass1Value& format) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "converter/pass1/extended.h"
+#include "converter/pass1/functions.h"
 #include "converter/pass1/keywords.h"
 #include "converter/pass1/name_mapping.h"
 #include "converter/pass1/output.h"
@@ -38,6 +40,18 @@ void BeginToken(ScannerState& state, const char* text, int length) {
 }
 
 bool MinusIsOperator(const ScannerState& state, const char* text) { return text[0] == '-' && state.afterOperand; }
+
+bool SeparatesPrintItems(const ScannerState& state, const char* text, int length) {
+  if (!ExtendedTranslation() || !state.inPrintList || !state.afterOperand || length < 1) return false;
+  if (text[0] == '-') return false;  // after an operand a "-" subtracts
+  bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
+  if (!letter) return true;
+  std::string upper(text, static_cast<size_t>(length));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  int keyword = KeywordToken(upper);
+  return keyword == 0 || IsFunctionKeyword(keyword);
+}
 
 int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
   state.afterOperand = false;
@@ -94,6 +108,9 @@ int ScanRemark(ScannerState& state, Pass1Value& value, const char* text, int len
 }
 
 int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* text, int length) {
+  // With EXTEND a "-" that follows no operand negates what comes after it.
+  if (token == '-' && !state.afterOperand && ExtendedTranslation()) token = UNARY_MINUS;
+  if (token == EOS || token == COLON) state.inPrintList = false;
   state.afterOperand = token == ')';
   return TokenWithText(value, token, text, length, ValueType::Numeric);
 }
@@ -105,6 +122,8 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (int keyword = KeywordToken(upper); keyword != 0) {
     state.afterOperand = IsValueKeyword(keyword);
+    if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
+    if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;
     TokenWithText(value, keyword, upper.data(), static_cast<int>(upper.size()), ValueType::Numeric);
     value.keyword = keyword;
     return keyword;

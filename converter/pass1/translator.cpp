@@ -5,6 +5,7 @@
 
 #include "converter/pass1/arrays.h"
 #include "converter/pass1/control_statements.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/name_mapping.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/progress_box.h"
@@ -47,8 +48,18 @@ void TranslateProgram(std::string_view text) {
   }
   YY_BUFFER_STATE buffer = pass1__scan_bytes(text.data(), static_cast<int>(text.size()), scanner);
   ClearPendingReleases();
+  // With the extended translations the DIM and DATA lines go in front of
+  // the program and the helper subroutines after it.
+  std::string program;
+  if (ExtendedTranslation()) DivertOutput(&program);
   pass1_parse(scanner);
   ReleaseHeldOutput();
+  if (ExtendedTranslation()) {
+    DivertOutput(nullptr);
+    WriteText(PrologueText(DeclaredArrayLines()));
+    WriteText(program);
+    WriteText(EpilogueText());
+  }
   pass1__delete_buffer(buffer, scanner);
   pass1_lex_destroy(scanner);
 }
@@ -71,6 +82,7 @@ void ResetTranslator() {
   ClearPendingReleases();
   ClearLoopStacks();
   ClearStatementState();
+  ClearExtendedState();
 }
 
 // Opens the files, shows the progress box, parses, then writes NAME.LBL.
