@@ -1,5 +1,7 @@
 #include "converter/pass1/extended.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -249,13 +251,21 @@ std::string EpilogueText() {
   return text;
 }
 
-void CallHelper(Helper helper) {
-  // INT calls FIX.
-  if (helper == Helper::Int) CallHelper(Helper::Fix);
+namespace {
+
+void MarkHelperUsed(Helper helper) {
   const HelperCode& code = CodeOf(helper);
   if (!g_helperUsed[IndexOf(helper)]) EnterName(code.label);
   g_helperUsed[IndexOf(helper)] = true;
-  WriteFormat("GOSUB %s\n", code.label);
+}
+
+}  // namespace
+
+void CallHelper(Helper helper) {
+  // INT calls FIX.
+  if (helper == Helper::Int) MarkHelperUsed(Helper::Fix);
+  MarkHelperUsed(helper);
+  WriteFormat("GOSUB %s\n", CodeOf(helper).label);
 }
 
 void ApplyHelperFunction(Helper helper, const char* x) {
@@ -273,6 +283,78 @@ void PowerInPlace(const char* x, const char* exponent) {
   ApplyHelperFunction(Helper::Power, x);
 }
 
+namespace {
+
+std::vector<std::string> g_jumpTargets;
+bool g_onJumpTranslated = false;
+// ON ... GOSUB nests one block IF per label; TAVO nests 25.
+constexpr size_t kMostOnTargets = 20;
+
+}  // namespace
+
+void CollectJumpTarget(const std::string& label) { g_jumpTargets.push_back(label); }
+
+void WriteOnJump(const Pass1Value& selector, const char* jump) {
+  ReleaseResult(selector.text, selector.type);
+  bool gosub = std::strcmp(jump, "GOSUB") == 0;
+  if (!g_extended || selector.type != ValueType::Numeric || (gosub && g_jumpTargets.size() > kMostOnTargets)) {
+    g_jumpTargets.clear();
+    return;
+  }
+  WriteFormat("TAVO_X@ = %s\n", selector.text);
+  WriteText("TAVO_X@ = TAVO_X@ + 0.5\n");
+  WriteText("TAVO_K = TAVO_X@\n");
+  // GOTO: one test per label. GOSUB: each test in the ELSE part of the one
+  // before, so that nothing is tested again after the subroutine returns.
+  for (size_t i = 0; i < g_jumpTargets.size(); ++i) {
+    if (gosub && i > 0) WriteText("ELSE\n");
+    WriteFormat("IF TAVO_K = %zu THEN\n", i + 1);
+    WriteFormat("%s %s\n", jump, g_jumpTargets[i].c_str());
+    if (!gosub) WriteText("ENDIF\n");
+  }
+  if (gosub)
+    for (size_t i = 0; i < g_jumpTargets.size(); ++i) WriteText("ENDIF\n");
+  g_jumpTargets.clear();
+  g_onJumpTranslated = true;
+}
+
+bool TakeTranslatedOnJump() {
+  bool translated = g_onJumpTranslated;
+  g_onJumpTranslated = false;
+  g_jumpTargets.clear();
+  return translated;
+}
+
+bool MakeZoneMark(Pass1Value& result) {
+  if (!g_extended) return false;
+  MakeResult(result, "", ValueType::String);
+  result.keyword = kZoneMarker;
+  return true;
+}
+
+std::string FixedPointConstant(const std::string& text) {
+  if (text.empty() || text[0] == '&' || text[0] == '"') return text;
+  std::string number = text;
+  bool exponent = false, point = false;
+  for (char& c : number) {
+    if (c == 'D' || c == 'd' || c == 'e') c = 'E';
+    if (c == 'E') exponent = true;
+    if (c == '.') point = true;
+  }
+  size_t decimals = point ? number.size() - number.find('.') - 1 : 0;
+  double value = std::strtod(number.c_str(), nullptr);
+  bool large = !point && !exponent && (value > 32767 || value < -32767);
+  if (!exponent && !large && decimals <= 5) return text;
+  // Beyond TAVO's largest decimal the text stays (and tavoc says so).
+  if (value >= 1e12 || value <= -1e12) return text;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.5f", value);
+  std::string fixed = buffer;
+  while (fixed.back() == '0') fixed.pop_back();
+  if (fixed == "-0.") fixed = "0.";
+  return fixed;
+}
+
 std::string ExtendedArrayName(std::string_view mappedName) {
   char type = TypeCharacterOf(mappedName);
   std::string name = WithoutTypeCharacter(mappedName) + "_";
@@ -282,6 +364,10 @@ std::string ExtendedArrayName(std::string_view mappedName) {
 
 void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, char fileCharacter) {
   if (afterComma) PrintZoneComma(kind, fileCharacter);
+  if (item.keyword == kZoneMarker) {
+    PrintZoneComma(kind, fileCharacter);
+    return;
+  }
   const char* statement = kind == PrintKind::Printer ? "LPRINT" : "PRINT";
   std::string prefix = kind == PrintKind::File ? std::string("PRINT# ") + fileCharacter + "," : "";
   if (item.keyword == kTabMarker || item.keyword == kSpaceMarker) {
@@ -336,6 +422,11 @@ void SetPromptQuestionMark(bool questionMark) { g_promptQuestionMark = questionM
 
 void AddExtendedInputVariable(const Pass1Value& variable) {
   g_inputVariables.push_back({variable.text, IsStringType(variable.type)});
+}
+
+void ReplaceLastInputVariable(const Pass1Value& variable) {
+  if (!g_inputVariables.empty()) g_inputVariables.pop_back();
+  AddExtendedInputVariable(variable);
 }
 
 // The typed line gets a comma at its end, so that every field ends in one;

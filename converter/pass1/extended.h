@@ -58,6 +58,23 @@ void ApplyHelperFunction(Helper helper, const char* x);
 void NegateInPlace(const char* x);
 void PowerInPlace(const char* x, const char* exponent);
 
+// ON x GOTO/GOSUB list: the labels of the list are collected as they are
+// read; WriteOnJump releases x and, with EXTEND, writes the jumps (to the
+// n-th label for x rounded to n); TakeTranslatedOnJump tells the rule
+// whether it did, and forgets the labels.
+void CollectJumpTarget(const std::string& label);
+void WriteOnJump(const Pass1Value& selector, const char* jump);
+bool TakeTranslatedOnJump();
+
+// A "," of a PRINT list without an item before it.
+constexpr int kZoneMarker = -3;
+bool MakeZoneMark(Pass1Value& result);
+
+// Numeric constants as TAVO takes them: one with an exponent in fixed
+// point, an integer beyond TAVO's integers as a decimal, at most five
+// decimal places (rounded). Other texts are returned unchanged.
+std::string FixedPointConstant(const std::string& text);
+
 // The name an array has in the extended output.
 std::string ExtendedArrayName(std::string_view mappedName);
 
@@ -75,6 +92,7 @@ void BeginExtendedInput();
 void SetExtendedPrompt(const Pass1Value& prompt);
 void SetPromptQuestionMark(bool questionMark);
 void AddExtendedInputVariable(const Pass1Value& variable);
+void ReplaceLastInputVariable(const Pass1Value& variable);
 void EndExtendedInput();
 
 // DEF FN name[(parameters)] = expression: a subroutine after the program,

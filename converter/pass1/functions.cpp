@@ -397,6 +397,7 @@ bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arg
     case KW_CINT: helper = Helper::Int; break;
     case KW_SGN: helper = Helper::Sign; break;
     case KW_SQR: helper = Helper::Root; break;
+    case KW_ABS: helper = Helper::Root; break;
     case KW_TAB: helper = Helper::Tab; break;
     case KW_SPC: helper = Helper::Tab; break;
     default: return false;
@@ -408,6 +409,13 @@ bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arg
   MakeResult(result, x.name, ValueType::Numeric);
   if (keyword == KW_TAB || keyword == KW_SPC) {
     result.keyword = keyword == KW_TAB ? kTabMarker : kSpaceMarker;
+    return true;
+  }
+  // TAVO's ABS takes a variable, never a constant that pass 2 might put
+  // in the place of the temporary.
+  if (keyword == KW_ABS) {
+    WriteFormat("TAVO_X@ = %s\n", x.name);
+    WriteFormat("%s = ABS (TAVO_X@)\n", x.name);
     return true;
   }
   // CINT rounds: the largest integer not above x + 0.5.

@@ -1,5 +1,6 @@
 // INPUT, INPUT # and LINE INPUT: one TAVO INPUT per variable. Only simple
 // variables can receive input (the grammar takes no array element).
+#include "converter/pass1/arrays.h"
 #include "converter/pass1/extended.h"
 #include "converter/pass1/io_statements.h"
 #include "converter/pass1/output.h"
@@ -38,6 +39,13 @@ void EndInputList() {
 }
 
 void ForgetInputList() { g_keyboardInput = false; }
+
+bool ReplaceInputByElement(const Pass1Value& array, const Pass1Value& subscripts) {
+  Pass1Value element;
+  if (!ElementTarget(element, array, subscripts)) return false;
+  ReplaceLastInputVariable(element);
+  return true;
+}
 
 void WriteInput(const Pass1Value& variable) {
   if (ExtendedTranslation()) {

@@ -38,6 +38,8 @@ void WriteInput(const Pass1Value& variable);
 void SetPromptSeparator(bool questionMark);
 void EndInputList();
 void ForgetInputList();  // after a syntax error
+// INPUT A(i): the element in the place of the variable A just written.
+bool ReplaceInputByElement(const Pass1Value& array, const Pass1Value& subscripts);
 void WriteFileInput(const Pass1Value& variable);
 // LINE INPUT v$ and LINE INPUT #n, v$; false for a numeric variable.
 bool WriteLineInput(const Pass1Value& variable);

@@ -64,6 +64,9 @@ using pass1::Operator;
 %token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS COLON
 /* A "-" that follows no operand: the scanner gives it only with EXTEND. */
 %token UNARY_MINUS
+/* A "," of a PRINT list that follows no item (PRINT ,A and A,,B): a move
+   to the next print zone by itself; EXTEND only. */
+%token ZONE_MARK
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -342,7 +345,7 @@ jump_statement:
   | KW_GOSUB NUMBER                 { pass1::WriteGosub($2); }
   | KW_RETURN                       { pass1::WriteReturn(); }
   | KW_RETURN NUMBER                { pass1::WriteReturnToLine($2); }
-  | on_statement                    { pass1::WriteNotSupported("ON"); }
+  | on_statement                    { if (!pass1::TakeTranslatedOnJump()) pass1::WriteNotSupported("ON"); }
   | KW_RESUME                       { pass1::WriteNotSupported("RESUME"); }
   | KW_RESUME KW_NEXT               { pass1::WriteNotSupported("RESUME"); }
   | KW_RESUME NUMBER                { pass1::ReferToLine($2); pass1::WriteNotSupported("RESUME"); }
@@ -352,8 +355,8 @@ jump_statement:
 /* ON x GOTO/GOSUB list and the event traps: not supported, but every line
    number named is still entered as a label. */
 on_statement:
-    KW_ON expression KW_GOTO line_list      { pass1::ReleaseValue($2); }
-  | KW_ON expression KW_GOSUB line_list     { pass1::ReleaseValue($2); }
+    KW_ON expression KW_GOTO line_list      { pass1::WriteOnJump($2, "GOTO"); }
+  | KW_ON expression KW_GOSUB line_list     { pass1::WriteOnJump($2, "GOSUB"); }
   | KW_ON KW_ERROR KW_GOTO line_reference
   | KW_ON event_source KW_GOSUB line_reference
   | KW_ON KW_PEN KW_GOSUB line_reference
@@ -373,7 +376,7 @@ line_list:
   ;
 
 line_reference:
-    NUMBER                          { pass1::ReferToLine($1); }
+    NUMBER                          { pass1::CollectJumpTarget(pass1::ReferToLine($1)); }
   ;
 
 /* ---- IF cond THEN ... [ELSE ...]: every statement up to ELSE, and after
@@ -625,8 +628,20 @@ line_prompt:
   ;
 
 input_variables:
-    variable                        { pass1::WriteInput($1); }
-  | input_variables ',' variable    { pass1::WriteInput($3); }
+    input_item
+  | input_variables ',' input_item
+  ;
+
+/* An array element receives input with EXTEND only: the variable's name
+   is taken back and the element put in its place. */
+input_item:
+    input_name
+  | input_name '('                  { CHECKED(pass1::ExtendedTranslation()); }
+    argument_list ')'               { CHECKED(pass1::ReplaceInputByElement($1, $4)); }
+  ;
+
+input_name:
+    variable                        { pass1::WriteInput($1); $$ = $1; }
   ;
 
 file_input_variables:
@@ -807,7 +822,7 @@ skipped_item:
 
 skipped_token:
     NUMBER | STRING | STRVAR | NUMVAR | '=' | '+' | '-' | '*' | '/' | ',' | ';' | '#' | '$'
-  | '^' | UNARY_MINUS
+  | '^' | UNARY_MINUS | ZONE_MARK
   | '<' | '>' | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL
   | KW_ABS | KW_ACCESS | KW_AND | KW_APPEND | KW_AS | KW_ASC | KW_ATN | KW_BASE | KW_BEEP
   | KW_BLOAD | KW_BSAVE | KW_CALL | KW_CDBL | KW_CHAIN | KW_CHDIR | KW_CHR_DOLLAR | KW_CINT
@@ -858,6 +873,7 @@ primary:
     variable                        { pass1::LoadVariable($$, $1); }
   | NUMBER                          { pass1::LoadConstant($$, $1); }
   | STRING                          { pass1::LoadConstant($$, $1); }
+  | ZONE_MARK                       { CHECKED(pass1::MakeZoneMark($$)); }
   | '(' expression ')'              { $$ = $2; }
   | variable '(' argument_list ')'  { CHECKED(pass1::ReadElement($$, $1, $3)); }
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }

@@ -11,6 +11,7 @@ namespace pass1 {
 namespace {
 
 PrintDevice g_device = PrintDevice::Screen;
+bool g_endsInZone = false;  // the last item was a "," of its own (EXTEND)
 
 }  // namespace
 
@@ -28,7 +29,10 @@ void EndPrintLine(PrintDevice device) {
   }
 }
 
-void BeginPrintList(PrintDevice device) { g_device = device; }
+void BeginPrintList(PrintDevice device) {
+  g_device = device;
+  g_endsInZone = false;
+}
 
 bool PrintItem(const Pass1Value& item, bool afterComma) {
   if (ExtendedTranslation()) {
@@ -36,6 +40,7 @@ bool PrintItem(const Pass1Value& item, bool afterComma) {
                       : g_device == PrintDevice::Printer ? PrintKind::Printer
                                                          : PrintKind::File;
     PrintExtendedItem(kind, item, afterComma, g_device == PrintDevice::File ? FileNumberCharacter() : ' ');
+    g_endsInZone = item.keyword == kZoneMarker;
     ReleaseResult(item.text, item.type);
     return true;
   }
@@ -56,6 +61,9 @@ bool PrintItem(const Pass1Value& item, bool afterComma) {
 }
 
 void EndPrintList(bool endsWithSemicolon) {
+  // PRINT A,, leaves the cursor in the zone as a trailing "," does.
+  if (g_endsInZone) endsWithSemicolon = true;
+  g_endsInZone = false;
   if (!endsWithSemicolon) EndPrintLine(g_device);
 }
 

@@ -53,6 +53,12 @@ bool SeparatesPrintItems(const ScannerState& state, const char* text, int length
   return keyword == 0 || IsFunctionKeyword(keyword);
 }
 
+int ExponentLetterAt(const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (std::strchr("EeDd", text[i]) != nullptr) return i;
+  return length;
+}
+
 int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
   state.afterOperand = false;
   size_t digits = static_cast<size_t>(length) < sizeof state.programLine - 1 ? static_cast<size_t>(length)
@@ -68,6 +74,11 @@ int ScanNumber(ScannerState& state, Pass1Value& value, const char* text, int len
 }
 
 int ScanFloatingNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  if (ExtendedTranslation()) {
+    std::string fixed = FixedPointConstant(std::string(text, static_cast<size_t>(length)));
+    if (fixed.find_first_of("EeDd") == std::string::npos)
+      return ScanNumber(state, value, fixed.c_str(), static_cast<int>(fixed.size()));
+  }
   WriteText("* Floating point constant must be converted to format 9999999999999.99999\n");
   return ScanNumber(state, value, text, length);
 }
@@ -111,6 +122,11 @@ int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* 
   // With EXTEND a "-" that follows no operand negates what comes after it.
   if (token == '-' && !state.afterOperand && ExtendedTranslation()) token = UNARY_MINUS;
   if (token == EOS || token == COLON) state.inPrintList = false;
+  if (token == ',' && state.inPrintList && !state.afterOperand && ExtendedTranslation()) {
+    // A "," with no item before it stands for a move to the next zone.
+    state.afterOperand = true;
+    return TokenWithText(value, ZONE_MARK, text, length, ValueType::String);
+  }
   state.afterOperand = token == ')';
   return TokenWithText(value, token, text, length, ValueType::Numeric);
 }

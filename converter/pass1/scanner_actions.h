@@ -45,6 +45,9 @@ bool MinusIsOperator(const ScannerState& state, const char* text);
 // PRINT "A="A reads as PRINT "A=";A.
 bool SeparatesPrintItems(const ScannerState& state, const char* text, int length);
 
+// The position of the exponent letter (E or D) in a number's text.
+int ExponentLetterAt(const char* text, int length);
+
 // The token-making rules; each fills `value` and returns the token.
 int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length);
 int ScanNumber(ScannerState& state, Pass1Value& value, const char* text, int length);
