@@ -23,6 +23,7 @@ struct ArrayEntry {
   // program, and whether the array was used without a DIM before.
   std::string dimLine;
   bool implicit;
+  bool variableBounds;  // a bound was a variable
 };
 
 ArrayEntry g_arrays[kMaxArrays];
@@ -48,6 +49,7 @@ void ResetEntry(ArrayEntry& entry, const char* name) {
   entry.boundCount = 0;
   entry.dimLine.clear();
   entry.implicit = false;
+  entry.variableBounds = false;
 }
 
 // The name an array has in the output.
@@ -102,7 +104,7 @@ long long BoundValue(const char* text) {
 // The bounds an element access uses: those of the named array, or (for an
 // undeclared one, after the message) those of the first entry.
 const ArrayEntry& BoundsFor(const char* name) {
-  static ArrayEntry undeclared = {"", {-1, -1, -1}, 0, "", false};
+  static ArrayEntry undeclared = {"", {-1, -1, -1}, 0, "", false, false};
   int index = LookUpArray(name);
   if (index >= 0) return g_arrays[index];
   WriteFormat("Variable %s has not been DIMensioned as an array\n", name);
@@ -170,7 +172,25 @@ bool StoreArrayBound(const Pass1Value& constant) {
   return true;
 }
 
+bool StoreVariableBound(const Pass1Value& variable) {
+  if (!ExtendedTranslation()) return false;
+  Pass1Value constant = variable;
+  SetText(constant, "-1");
+  if (!StoreArrayBound(constant)) return false;
+  ArrayEntry& entry = g_arrays[g_currentArray];
+  entry.variableBounds = true;
+  WriteFormat("* DIM bound %s is a variable: a fixed bound is assumed\n", variable.text);
+  return true;
+}
+
 void EndArrayDeclaration() {
+  ArrayEntry& variableEntry = g_arrays[g_currentArray];
+  if (variableEntry.variableBounds) {
+    // Sizes that fit the data segment: 501 elements, 41 x 41, 13 x 13 x 13.
+    static constexpr long long kAssumed[] = {0, 500, 40, 12};
+    for (int i = 0; i < variableEntry.boundCount; ++i)
+      if (variableEntry.bounds[i] < 0) variableEntry.bounds[i] = kAssumed[variableEntry.boundCount];
+  }
   const ArrayEntry& entry = g_arrays[g_currentArray];
   long long size = entry.bounds[0];
   if (entry.boundCount >= 2) size = Times(entry.bounds[0] + 1, entry.bounds[1] + 1);

@@ -450,7 +450,9 @@ declarator:
 
 bound_list:
     NUMBER                          { CHECKED(pass1::StoreArrayBound($1)); }
+  | NUMVAR                          { CHECKED(pass1::StoreVariableBound($1)); }
   | bound_list ',' NUMBER           { CHECKED(pass1::StoreArrayBound($3)); }
+  | bound_list ',' NUMVAR           { CHECKED(pass1::StoreVariableBound($3)); }
   ;
 
 /* ---- FOR/NEXT and WHILE/WEND ---- */
@@ -461,6 +463,7 @@ loop_statement:
   | KW_FOR NUMVAR '=' expression KW_TO expression KW_STEP expression
                                     { CHECKED(pass1::BeginFor($2, $4, $6, &$8)); }
   | KW_NEXT next_list
+  | KW_NEXT                         { CHECKED(pass1::WriteNextOfInnermost()); }
   | KW_WHILE                        { pass1::BeginWhile(); }
     expression                      { CHECKED(pass1::WhileCondition($3)); }
   | KW_WEND                         { pass1::EndWhile(); }

@@ -41,7 +41,7 @@ bool PrintItem(const Pass1Value& item, bool afterComma) {
                                                          : PrintKind::File;
     PrintExtendedItem(kind, item, afterComma, g_device == PrintDevice::File ? FileNumberCharacter() : ' ');
     g_endsInZone = item.keyword == kZoneMarker;
-    ReleaseResult(item.text, item.type);
+    if (!g_endsInZone) ReleaseResult(item.text, item.type);
     return true;
   }
   switch (g_device) {

@@ -53,6 +53,21 @@ bool SeparatesPrintItems(const ScannerState& state, const char* text, int length
   return keyword == 0 || IsFunctionKeyword(keyword);
 }
 
+int GluedKeywordLength(const ScannerState& state, const char* text, int length) {
+  if (!ExtendedTranslation() || !state.afterOperand) return 0;
+  std::string upper(text, static_cast<size_t>(length));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (KeywordToken(upper) != 0) return 0;
+  // Longer words first, so that GOSUB is not taken for GOTO's prefix.
+  static constexpr const char* kGlued[] = {"GOSUB", "GOTO", "THEN", "STEP", "ELSE", "AND", "XOR", "TO", "OR"};
+  for (const char* keyword : kGlued) {
+    size_t size = std::strlen(keyword);
+    if (upper.size() > size && upper.compare(0, size, keyword) == 0) return static_cast<int>(size);
+  }
+  return 0;
+}
+
 int ExponentLetterAt(const char* text, int length) {
   for (int i = 0; i < length; ++i)
     if (std::strchr("EeDd", text[i]) != nullptr) return i;

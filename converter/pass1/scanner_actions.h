@@ -45,6 +45,11 @@ bool MinusIsOperator(const ScannerState& state, const char* text);
 // PRINT "A="A reads as PRINT "A=";A.
 bool SeparatesPrintItems(const ScannerState& state, const char* text, int length);
 
+// EXTEND: the length of a keyword that the word just matched begins with,
+// when an operand came before it (FOR I=1TO8, IF A=1ANDB=2, STEP3): the
+// rule keeps only the keyword and scans the rest again. 0 otherwise.
+int GluedKeywordLength(const ScannerState& state, const char* text, int length);
+
 // The position of the exponent letter (E or D) in a number's text.
 int ExponentLetterAt(const char* text, int length);
 

@@ -46,6 +46,13 @@ void TranslateProgram(std::string_view text) {
     std::fprintf(stderr, "yylex: %s\n", "out of memory");
     ExitPass1(kExitFailure);
   }
+  // GW-BASIC takes a last line without a line end; the extended
+  // translations give it one, so that its last statement ends.
+  std::string ended;
+  if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
+    ended = std::string(text) + "\n";
+    text = ended;
+  }
   YY_BUFFER_STATE buffer = pass1__scan_bytes(text.data(), static_cast<int>(text.size()), scanner);
   ClearPendingReleases();
   // With the extended translations the DIM and DATA lines go in front of
