@@ -109,7 +109,12 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
 
   switch (rule.kind) {
     case OperatorKind::Arithmetic:
-      if (op == Operator::Add && IsStringType(left.type) && IsStringType(right.type)) {
+      // With EXTEND a truth value in arithmetic is GW-BASIC's -1 or 0.
+      if (ExtendedTranslation() && (left.keyword == kTruthMarker || right.keyword == kTruthMarker) &&
+          !(left.type == ValueType::String || right.type == ValueType::String)) {
+        if (left.keyword == kTruthMarker) NegateInPlace(l);
+        if (right.keyword == kTruthMarker) NegateInPlace(r);
+      } else if (op == Operator::Add && IsStringType(left.type) && IsStringType(right.type)) {
         resultType = ValueType::String;  // string concatenation
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
@@ -139,6 +144,7 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
   }
   ReleaseResult(right.text, right.type);
   MakeResult(result, left.text, resultType);
+  if (ExtendedTranslation() && rule.kind != OperatorKind::Arithmetic) result.keyword = kTruthMarker;
   return true;
 }
 

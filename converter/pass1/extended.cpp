@@ -386,7 +386,8 @@ void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, 
     return;
   }
   const char* text = item.text;
-  if (!IsStringType(item.type)) {
+  if (item.keyword == kTruthMarker) NegateInPlace(item.text);
+  if (!IsStringType(item.type) || item.keyword == kTruthMarker) {
     WriteFormat("TAVO_N@ = %s\n", item.text);
     CallHelper(Helper::NumberText);
     text = "TAVO_S$";

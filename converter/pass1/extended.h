@@ -66,6 +66,9 @@ void CollectJumpTarget(const std::string& label);
 void WriteOnJump(const Pass1Value& selector, const char* jump);
 bool TakeTranslatedOnJump();
 
+// The result of a comparison or a logical operator (1 or 0), EXTEND only.
+constexpr int kTruthMarker = -4;
+
 // A "," of a PRINT list without an item before it.
 constexpr int kZoneMarker = -3;
 bool MakeZoneMark(Pass1Value& result);
