@@ -68,6 +68,10 @@ int GluedKeywordLength(const ScannerState& state, const char* text, int length) 
   return 0;
 }
 
+bool SkipsPrintSemicolon(const ScannerState& state, char character) {
+  return character == ';' && ExtendedTranslation() && state.inPrintList && !state.afterOperand;
+}
+
 int ExponentLetterAt(const char* text, int length) {
   for (int i = 0; i < length; ++i)
     if (std::strchr("EeDd", text[i]) != nullptr) return i;

@@ -50,6 +50,10 @@ bool SeparatesPrintItems(const ScannerState& state, const char* text, int length
 // rule keeps only the keyword and scans the rest again. 0 otherwise.
 int GluedKeywordLength(const ScannerState& state, const char* text, int length);
 
+// EXTEND: a ";" of a PRINT list that follows no item (PRINT "A",;"B" or
+// PRINT ;"B") separates nothing and is skipped.
+bool SkipsPrintSemicolon(const ScannerState& state, char character);
+
 // The position of the exponent letter (E or D) in a number's text.
 int ExponentLetterAt(const char* text, int length);
 
