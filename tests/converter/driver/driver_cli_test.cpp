@@ -190,6 +190,20 @@ TEST_F(DriverCli, SuccessfulConversionRemovesTemporaryFiles) {
   EXPECT_EQ("converted\n", ReadTextFile(Work("T.TAV")));
 }
 
+// EXTEND, in any letter case and besides the four other options, reaches
+// both passes as an argument of its own before their marker.
+TEST_F(DriverCli, ExtendReachesBothPasses) {
+  StandIns();
+  WriteTextFile(Work("T.BAS"), "10 END\n");
+  ProgramRun run = Gwtrans({"T.BAS", "extend", "NOCOMMENTS", "NOWARNINGS", "NOERRORS", "PAUSEONERROR"});
+  EXPECT_EQ(0, run.exitCode) << run.output;
+  EXPECT_EQ("T.BAS\nT.TMP\nT.LBL\nEXTEND\ngwt1\n", Recorded("gwt1.args"));
+  EXPECT_EQ("T.TMP\nT.TAV\nT.BAS\nT.LBL\nNOCOMMENTS\nNOWARNINGS\nNOERRORS\nEXTEND\ngwt2\n", Recorded("gwt2.args"));
+  // Five options without EXTEND are still one too many.
+  run = Gwtrans({"T.BAS", "NOCOMMENTS", "NOWARNINGS", "NOERRORS", "PAUSEONERROR", "NOCOMMENTS"});
+  EXPECT_EQ(1, run.exitCode);
+}
+
 TEST_F(DriverCli, PassesRunInTheInputDirectoryWithBareNames) {
   StandIns();
   WriteTextFile(Work("sub/P.BAS"), "10 END\n");
