@@ -1,6 +1,7 @@
 #include "converter/pass1/expressions.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
@@ -74,6 +75,7 @@ void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
   result.positiveConstant = false;
   result.keyword = 0;
   result.count = 0;
+  result.constant[0] = '\0';
 }
 
 void LoadVariable(Pass1Value& result, const Pass1Value& variable) {
@@ -99,6 +101,8 @@ void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
     WriteFormat("%s = %s\n", temporary, constant.text);
   MakeResult(result, temporary, isString ? ValueType::String : ValueType::Numeric);
   result.positiveConstant = !isString && IsPositiveConstant(constant.text);
+  if (!isString && std::strlen(constant.text) < sizeof result.constant)
+    std::memcpy(result.constant, constant.text, std::strlen(constant.text) + 1);
 }
 
 bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right) {
@@ -157,7 +161,7 @@ bool NegateValue(Pass1Value& result, const Pass1Value& operand) {
 
 bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent) {
   if (!ExtendedTranslation() || base.type != ValueType::Numeric || exponent.type != ValueType::Numeric) return false;
-  PowerInPlace(base.text, exponent.text);
+  PowerInPlace(base.text, exponent.text, exponent.constant);
   ReleaseResult(exponent.text, exponent.type);
   MakeResult(result, base.text, ValueType::Numeric);
   return true;

@@ -278,7 +278,18 @@ void ApplyHelperFunction(Helper helper, const char* x) {
 
 void NegateInPlace(const char* x) { WriteFormat("%s = - %s\n", x, x); }
 
-void PowerInPlace(const char* x, const char* exponent) {
+void PowerInPlace(const char* x, const char* exponent, const char* constant) {
+  int times = 0;
+  for (const char* small : {"2", "3", "4"})
+    if (std::strcmp(constant, small) == 0) times = small[0] - '0';
+  if (times > 0) {
+    // x is read only from TAVO_X@: pass 2 puts a copied value in the place
+    // of a temporary's first reading only.
+    WriteFormat("TAVO_X@ = %s\n", x);
+    WriteFormat("%s = TAVO_X@ * TAVO_X@\n", x);
+    for (int i = 2; i < times; ++i) WriteFormat("%s = %s * TAVO_X@\n", x, x);
+    return;
+  }
   WriteFormat("TAVO_E@ = %s\n", exponent);
   ApplyHelperFunction(Helper::Power, x);
 }

@@ -56,7 +56,9 @@ void ApplyHelperFunction(Helper helper, const char* x);
 
 // Expressions.
 void NegateInPlace(const char* x);
-void PowerInPlace(const char* x, const char* exponent);
+// x ^ e: for a constant e of 2 to 4 (`constant`) repeated multiplication,
+// otherwise the helper's loop.
+void PowerInPlace(const char* x, const char* exponent, const char* constant);
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
 // read; WriteOnJump releases x and, with EXTEND, writes the jumps (to the

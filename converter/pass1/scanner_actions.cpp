@@ -24,6 +24,7 @@ int TokenWithText(Pass1Value& value, int token, const char* text, int length, Va
   value.positiveConstant = false;
   value.keyword = 0;
   value.count = 0;
+  value.constant[0] = '\0';
   return token;
 }
 
