@@ -113,8 +113,22 @@ void WriteDebuggerNote(const char* keyword) {
 }
 
 void WriteOptionBase() {
+  // TAVO arrays begin at element 0, which holds every element of an array
+  // that begins at 1 as well: with EXTEND nothing is left to do by hand.
+  if (ExtendedTranslation()) {
+    WriteText("* OPTION BASE: arrays keep their element 0\n");
+    return;
+  }
   WriteNotSupported("OPTION BASE");
   WriteText("* Using base=0\n");
+}
+
+void WriteClear() {
+  if (ExtendedTranslation()) {
+    WriteText("* CLEAR: variables are not reset to zero here\n");
+    return;
+  }
+  WriteNotSupported("CLEAR");
 }
 
 }  // namespace pass1

@@ -515,7 +515,7 @@ other_statement:
   | KW_TROFF                        { pass1::WriteDebuggerNote("TROFF"); }
   | KW_OPTION KW_BASE skipped_arguments { pass1::WriteOptionBase(); }
   | KW_SWAP skipped_arguments       { pass1::WriteNotSupported("SWAP"); }
-  | KW_CLEAR skipped_arguments      { pass1::WriteNotSupported("CLEAR"); }
+  | KW_CLEAR skipped_arguments      { pass1::WriteClear(); }
   | KW_COMMON skipped_arguments     { pass1::WriteNotSupported("COMMON"); }
   | KW_ERASE skipped_arguments      { pass1::WriteNotSupported("ERASE"); }
   | KW_CHAIN skipped_arguments      { pass1::WriteNotSupported("CHAIN"); }
