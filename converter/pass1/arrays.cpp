@@ -186,10 +186,15 @@ bool StoreVariableBound(const Pass1Value& variable) {
 void EndArrayDeclaration() {
   ArrayEntry& variableEntry = g_arrays[g_currentArray];
   if (variableEntry.variableBounds) {
-    // Sizes that fit the data segment: 501 elements, 41 x 41, 13 x 13 x 13.
-    static constexpr long long kAssumed[] = {0, 500, 40, 12};
+    // Sizes that leave room in the data segment for several such arrays and
+    // the program: numbers 201 elements, 31 x 31 or 11 x 11 x 11 (8 bytes
+    // each), strings 31, 7 x 7 or 4 x 4 x 4 (81 bytes each).
+    static constexpr long long kAssumedNumbers[] = {0, 200, 30, 10};
+    static constexpr long long kAssumedStrings[] = {0, 30, 6, 3};
+    const bool strings = variableEntry.name.find('$') != std::string::npos;
     for (int i = 0; i < variableEntry.boundCount; ++i)
-      if (variableEntry.bounds[i] < 0) variableEntry.bounds[i] = kAssumed[variableEntry.boundCount];
+      if (variableEntry.bounds[i] < 0)
+        variableEntry.bounds[i] = (strings ? kAssumedStrings : kAssumedNumbers)[variableEntry.boundCount];
   }
   const ArrayEntry& entry = g_arrays[g_currentArray];
   long long size = entry.bounds[0];

@@ -18,8 +18,8 @@ void BeginArrayDeclaration(const Pass1Value& name);
 // One constant bound; false (a syntax error) for a fourth one.
 bool StoreArrayBound(const Pass1Value& constant);
 // A bound held in a variable (EXTEND only): TAVO arrays have a fixed size,
-// so the bound becomes 500 for one dimension, 40 each for two and 12 each
-// for three, and a warning says so.
+// so the bound becomes 200 for one dimension, 30 each for two and 10 each
+// for three (for strings 30, 6 and 3), and a warning says so.
 bool StoreVariableBound(const Pass1Value& variable);
 // ")" : writes "DIM name (", the message if any, and " size )" with b1,
 // (b1+1)*(b2+1) or (b1+1)*(b2+1)*(b3+1).
