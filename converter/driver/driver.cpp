@@ -22,8 +22,14 @@ namespace {
 
 constexpr char kBanner[] = "GWTRANS 1.0  GW-BASIC to TAVO converter\n";
 constexpr int kBannerPauseMs = 500;
-// One file name and up to four options.
+// One file name and up to four options, and EXTEND besides them.
 constexpr size_t kMostArguments = 5;
+
+bool NamesExtend(const std::vector<std::string>& arguments) {
+  for (size_t i = 1; i < arguments.size(); ++i)
+    if (host::ToUpperAscii(arguments[i]) == "EXTEND") return true;
+  return false;
+}
 
 // What every exit has to undo: the start directory, and the pause.
 struct DriverState {
@@ -90,7 +96,7 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
     PrintUsage();
     return kExitSuccess;
   }
-  if (arguments.empty() || arguments.size() > kMostArguments) {
+  if (arguments.empty() || arguments.size() > kMostArguments + (NamesExtend(arguments) ? 1 : 0)) {
     std::fputs("Command format is: ", stdout);
     PrintUsage();
     return ExitRoutine(state, kExitFailure);
@@ -157,7 +163,10 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
   const ConverterFileSet files = FileSetFor(found);
 
   const std::string pass1 = PassPath("gwt1", programDirectory, startDirectory);
-  PassResult result = RunPass(pass1, {files.input, files.intermediate, files.labels, "gwt1"});
+  std::vector<std::string> pass1Arguments = {files.input, files.intermediate, files.labels};
+  if (options.extend) pass1Arguments.push_back("EXTEND");
+  pass1Arguments.push_back("gwt1");
+  PassResult result = RunPass(pass1, pass1Arguments);
   if (!result.started) {
     std::printf("Unable to run GWT1.EXE: %d\n", result.systemError);
     return ExitRoutine(state, kExitFailure);
@@ -168,8 +177,11 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
   }
 
   const std::string pass2 = PassPath("gwt2", programDirectory, startDirectory);
-  result = RunPass(pass2, {files.intermediate, files.output, files.input, files.labels, options.comments,
-                           options.warnings, options.errors, "gwt2"});
+  std::vector<std::string> pass2Arguments = {files.intermediate, files.output, files.input, files.labels,
+                                             options.comments, options.warnings, options.errors};
+  if (options.extend) pass2Arguments.push_back("EXTEND");
+  pass2Arguments.push_back("gwt2");
+  result = RunPass(pass2, pass2Arguments);
   if (!result.started) {
     std::printf("Unable to run GWT2.EXE: %d\n", result.systemError);
     return ExitRoutine(state, kExitFailure);

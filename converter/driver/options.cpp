@@ -20,6 +20,8 @@ bool ReadOptions(const std::vector<std::string>& options, OptionState& state, st
       state.warnings = word;
     } else if (word == "NOERRORS") {
       state.errors = word;
+    } else if (word == "EXTEND") {
+      state.extend = true;
     } else if (word == "PAUSEONERROR") {
       state.pauseOnError = true;
     } else {

@@ -13,6 +13,9 @@ struct OptionState {
   std::string warnings = "x";
   std::string errors = "x";
   bool pauseOnError = false;
+  // EXTEND: both passes translate for a program that tavoc compiles and
+  // that runs as the GW-BASIC one did.
+  bool extend = false;
 };
 
 // Reads the options after the file name, left to right, into `state`.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/symbol_list.h"
 #include "converter/pass1/temporaries.h"
@@ -18,6 +19,11 @@ struct ArrayEntry {
   std::string name;  // mapped name
   long long bounds[3];
   int boundCount;
+  // Extended translations: the entry's DIM line, written in front of the
+  // program, and whether the array was used without a DIM before.
+  std::string dimLine;
+  bool implicit;
+  bool variableBounds;  // a bound was a variable
 };
 
 ArrayEntry g_arrays[kMaxArrays];
@@ -41,6 +47,28 @@ void ResetEntry(ArrayEntry& entry, const char* name) {
   entry.name = name;
   entry.bounds[0] = entry.bounds[1] = entry.bounds[2] = -1;
   entry.boundCount = 0;
+  entry.dimLine.clear();
+  entry.implicit = false;
+  entry.variableBounds = false;
+}
+
+// The name an array has in the output.
+std::string OutputName(const char* mappedName) {
+  return ExtendedTranslation() ? ExtendedArrayName(mappedName) : std::string(mappedName);
+}
+
+// GW-BASIC gives an array used without DIM the bounds 10 in each of its
+// dimensions: the extended translations declare it so (11 elements each).
+void DeclareImplicitly(const std::string& name, int dimensions) {
+  if (!ExtendedTranslation() || LookUpArray(name.c_str()) >= 0 || g_arrayCount == kMaxArrays) return;
+  ArrayEntry& entry = g_arrays[g_arrayCount++];
+  ResetEntry(entry, name.c_str());
+  entry.implicit = true;
+  long long size = 10;
+  for (int i = 0; i < dimensions && i < 3; ++i) entry.bounds[entry.boundCount++] = 10;
+  if (dimensions >= 2) size = 11 * 11;
+  if (dimensions >= 3) size = 11 * 11 * 11;
+  entry.dimLine = "DIM " + name + " ( " + std::to_string(size) + " )\n";
 }
 
 // The value of a constant bound: decimal (the digits before any point),
@@ -76,7 +104,7 @@ long long BoundValue(const char* text) {
 // The bounds an element access uses: those of the named array, or (for an
 // undeclared one, after the message) those of the first entry.
 const ArrayEntry& BoundsFor(const char* name) {
-  static ArrayEntry undeclared = {"", {-1, -1, -1}, 0};
+  static ArrayEntry undeclared = {"", {-1, -1, -1}, 0, "", false, false};
   int index = LookUpArray(name);
   if (index >= 0) return g_arrays[index];
   WriteFormat("Variable %s has not been DIMensioned as an array\n", name);
@@ -120,8 +148,13 @@ void FlattenSubscripts(const char* arrayName, const Pass1Value& subscripts) {
 }  // namespace
 
 void BeginArrayDeclaration(const Pass1Value& name) {
-  g_declarationText = std::string("DIM ") + name.text + " (";
-  if (g_arrayCount == kMaxArrays) {
+  const std::string arrayName = OutputName(name.text);
+  g_declarationText = "DIM " + arrayName + " (";
+  // An array used before its DIM line: the DIM replaces the bounds of 10.
+  int used = ExtendedTranslation() ? LookUpArray(arrayName.c_str()) : -1;
+  if (used >= 0 && g_arrays[used].implicit) {
+    g_currentArray = used;
+  } else if (g_arrayCount == kMaxArrays) {
     // The message gets a line of its own in front of the DIM line: inside
     // it, its words would make the DIM line too long for pass 2 to read.
     g_declarationText = "Too many arrays defined for an TAVO Program\n" + g_declarationText;
@@ -129,7 +162,7 @@ void BeginArrayDeclaration(const Pass1Value& name) {
   } else {
     g_currentArray = g_arrayCount++;
   }
-  ResetEntry(g_arrays[g_currentArray], name.text);
+  ResetEntry(g_arrays[g_currentArray], arrayName.c_str());
 }
 
 bool StoreArrayBound(const Pass1Value& constant) {
@@ -139,28 +172,65 @@ bool StoreArrayBound(const Pass1Value& constant) {
   return true;
 }
 
+bool StoreVariableBound(const Pass1Value& variable) {
+  if (!ExtendedTranslation()) return false;
+  Pass1Value constant = variable;
+  SetText(constant, "-1");
+  if (!StoreArrayBound(constant)) return false;
+  ArrayEntry& entry = g_arrays[g_currentArray];
+  entry.variableBounds = true;
+  WriteFormat("* DIM bound %s is a variable: a fixed bound is assumed\n", variable.text);
+  return true;
+}
+
 void EndArrayDeclaration() {
+  ArrayEntry& variableEntry = g_arrays[g_currentArray];
+  if (variableEntry.variableBounds) {
+    // Sizes that leave room in the data segment for several such arrays and
+    // the program: numbers 201 elements, 31 x 31 or 11 x 11 x 11 (8 bytes
+    // each), strings 31, 7 x 7 or 4 x 4 x 4 (81 bytes each).
+    static constexpr long long kAssumedNumbers[] = {0, 200, 30, 10};
+    static constexpr long long kAssumedStrings[] = {0, 30, 6, 3};
+    const bool strings = variableEntry.name.find('$') != std::string::npos;
+    for (int i = 0; i < variableEntry.boundCount; ++i)
+      if (variableEntry.bounds[i] < 0)
+        variableEntry.bounds[i] = (strings ? kAssumedStrings : kAssumedNumbers)[variableEntry.boundCount];
+  }
   const ArrayEntry& entry = g_arrays[g_currentArray];
   long long size = entry.bounds[0];
   if (entry.boundCount >= 2) size = Times(entry.bounds[0] + 1, entry.bounds[1] + 1);
   if (entry.boundCount == 3) size = Times(size, entry.bounds[2] + 1);
+  if (ExtendedTranslation()) {
+    // All DIM lines go in front of the program.
+    g_arrays[g_currentArray].dimLine = g_declarationText + " " + std::to_string(size) + " )\n";
+    return;
+  }
   WriteText(g_declarationText);
   WriteFormat(" %lld )\n", size);
 }
 
+std::string DeclaredArrayLines() {
+  std::string lines;
+  for (int index = 0; index < g_arrayCount; ++index) lines += g_arrays[index].dimLine;
+  return lines;
+}
+
 bool ReadElement(Pass1Value& result, const Pass1Value& array, const Pass1Value& subscripts) {
+  if (ExtendedTranslation() && CallDefinedFunction(result, array, &subscripts)) return true;
   if (!SubscriptsFit(subscripts)) return false;
-  FlattenSubscripts(array.text, subscripts);
+  const std::string name = OutputName(array.text);
+  DeclareImplicitly(name, subscripts.count);
+  FlattenSubscripts(name.c_str(), subscripts);
   const char* i = subscripts.arguments[0].name;
   // One subscript is written without blanks, as "%s=%s(%s)".
   const char* form = subscripts.count == 1 ? "%s=%s(%s)\n" : "%s = %s(%s)\n";
   if (!IsStringType(array.type)) {
-    WriteFormat(form, i, array.text, i);
+    WriteFormat(form, i, name.c_str(), i);
     MakeResult(result, i, ValueType::Numeric);
     return true;
   }
   const char* element = AllocateStringTemporary();
-  WriteFormat(form, element, array.text, i);
+  WriteFormat(form, element, name.c_str(), i);
   ReleaseNumericTemporary(i);
   MakeResult(result, element, ValueType::String);
   return true;
@@ -168,9 +238,11 @@ bool ReadElement(Pass1Value& result, const Pass1Value& array, const Pass1Value& 
 
 bool ElementTarget(Pass1Value& target, const Pass1Value& array, const Pass1Value& subscripts) {
   if (!SubscriptsFit(subscripts)) return false;
-  FlattenSubscripts(array.text, subscripts);
+  const std::string name = OutputName(array.text);
+  DeclareImplicitly(name, subscripts.count);
+  FlattenSubscripts(name.c_str(), subscripts);
   const char* i = subscripts.arguments[0].name;
-  std::string text = std::string(array.text) + "(" + i + ")";
+  std::string text = name + "(" + i + ")";
   AddPendingRelease(i);
   EnterName(text);
   MakeResult(target, text, IsStringType(array.type) ? ValueType::String : ValueType::Numeric);

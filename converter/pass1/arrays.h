@@ -4,6 +4,8 @@
 // (i, j, k) of A(b1, b2, b3) becomes i*(b2+1)*(b3+1) + j*(b3+1) + k.
 #pragma once
 
+#include <string>
+
 #include "converter/pass1/pass1_value.h"
 
 namespace pass1 {
@@ -15,6 +17,10 @@ constexpr int kMaxArrays = 26;
 void BeginArrayDeclaration(const Pass1Value& name);
 // One constant bound; false (a syntax error) for a fourth one.
 bool StoreArrayBound(const Pass1Value& constant);
+// A bound held in a variable (EXTEND only): TAVO arrays have a fixed size,
+// so the bound becomes 200 for one dimension, 30 each for two and 10 each
+// for three (for strings 30, 6 and 3), and a warning says so.
+bool StoreVariableBound(const Pass1Value& variable);
 // ")" : writes "DIM name (", the message if any, and " size )" with b1,
 // (b1+1)*(b2+1) or (b1+1)*(b2+1)*(b3+1).
 void EndArrayDeclaration();
@@ -30,5 +36,9 @@ bool ElementTarget(Pass1Value& target, const Pass1Value& array, const Pass1Value
 // Index of the table entry with exactly this name, or -1.
 int LookUpArray(const char* name);
 void ClearArrayTable();
+
+// Extended translations: the DIM lines of every array, in table order (an
+// array used without DIM has its line of bounds 10).
+std::string DeclaredArrayLines();
 
 }  // namespace pass1

@@ -23,6 +23,8 @@ bool BeginFor(const Pass1Value& variable, const Pass1Value& start, const Pass1Va
               const Pass1Value* step);
 // NEXT v: "NEXT v", and the innermost loop's temporaries are released.
 void WriteNext(const Pass1Value& variable);
+// NEXT without a variable closes the innermost FOR (EXTEND only).
+bool WriteNextOfInnermost();
 
 // WHILE: the loop label line; then the condition's "IF x <> 0 THEN " with x
 // kept reserved (false for a string condition); WEND closes the block and

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 #include "converter/pass1/unsupported_statements.h"
@@ -37,10 +38,14 @@ char TypeOfTarget(const char* target) {
 }  // namespace
 
 void WriteData(const Pass1Value& constant) {
-  if (constant.text[0] == '"')
-    WriteFormat("DATA %s\n", constant.text);
+  std::string line = "DATA ";
+  line += constant.text[0] == '"' ? std::string(constant.text) : DecimalDataText(constant.text);
+  line += "\n";
+  // The extended translations put every DATA line in front of the program.
+  if (ExtendedTranslation())
+    CollectDataLine(line);
   else
-    WriteFormat("DATA %s\n", DecimalDataText(constant.text).c_str());
+    WriteText(line);
 }
 
 // The item is read straight into a decimal or string variable or element:
@@ -108,8 +113,22 @@ void WriteDebuggerNote(const char* keyword) {
 }
 
 void WriteOptionBase() {
+  // TAVO arrays begin at element 0, which holds every element of an array
+  // that begins at 1 as well: with EXTEND nothing is left to do by hand.
+  if (ExtendedTranslation()) {
+    WriteText("* OPTION BASE: arrays keep their element 0\n");
+    return;
+  }
   WriteNotSupported("OPTION BASE");
   WriteText("* Using base=0\n");
+}
+
+void WriteClear() {
+  if (ExtendedTranslation()) {
+    WriteText("* CLEAR: variables are not reset to zero here\n");
+    return;
+  }
+  WriteNotSupported("CLEAR");
 }
 
 }  // namespace pass1

@@ -29,5 +29,8 @@ bool EndRandomizeSeed(const Pass1Value& seed);
 void WriteDebuggerNote(const char* keyword);
 // OPTION BASE n: not supported; TAVO arrays begin at 0.
 void WriteOptionBase();
+// CLEAR [n][, m]: not supported; with EXTEND a warning only (TAVO needs no
+// string or stack space set aside, and its variables start at zero).
+void WriteClear();
 
 }  // namespace pass1

@@ -1,7 +1,9 @@
 #include "converter/pass1/expressions.h"
 
 #include <cctype>
+#include <cstring>
 
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -73,16 +75,34 @@ void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
   result.positiveConstant = false;
   result.keyword = 0;
   result.count = 0;
+  result.constant[0] = '\0';
 }
 
-void LoadVariable(Pass1Value& result, const Pass1Value& variable) { LoadConstant(result, variable); }
+void LoadVariable(Pass1Value& result, const Pass1Value& variable) {
+  if (ExtendedTranslation()) {
+    // A function without parameters is called by its name alone; inside a
+    // function body its parameters are variables of its own.
+    if (CallDefinedFunction(result, variable, nullptr)) return;
+    Pass1Value renamed = variable;
+    SetText(renamed, FunctionVariableName(variable.text));
+    LoadConstant(result, renamed);
+    return;
+  }
+  LoadConstant(result, variable);
+}
 
 void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
   bool isString = IsStringType(constant.type);
   const char* temporary = isString ? AllocateStringTemporary() : AllocateNumericTemporary();
-  WriteFormat("%s = %s\n", temporary, constant.text);
+  if (ExtendedTranslation() && !isString && constant.text[0] != '\0' && constant.text[0] != '"' &&
+      !(constant.text[0] >= 'A' && constant.text[0] <= 'Z') && !(constant.text[0] >= 'a' && constant.text[0] <= 'z'))
+    WriteFormat("%s = %s\n", temporary, FixedPointConstant(constant.text).c_str());
+  else
+    WriteFormat("%s = %s\n", temporary, constant.text);
   MakeResult(result, temporary, isString ? ValueType::String : ValueType::Numeric);
   result.positiveConstant = !isString && IsPositiveConstant(constant.text);
+  if (!isString && std::strlen(constant.text) < sizeof result.constant)
+    std::memcpy(result.constant, constant.text, std::strlen(constant.text) + 1);
 }
 
 bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right) {
@@ -93,7 +113,12 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
 
   switch (rule.kind) {
     case OperatorKind::Arithmetic:
-      if (op == Operator::Add && IsStringType(left.type) && IsStringType(right.type)) {
+      // With EXTEND a truth value in arithmetic is GW-BASIC's -1 or 0.
+      if (ExtendedTranslation() && (left.keyword == kTruthMarker || right.keyword == kTruthMarker) &&
+          !(left.type == ValueType::String || right.type == ValueType::String)) {
+        if (left.keyword == kTruthMarker) NegateInPlace(l);
+        if (right.keyword == kTruthMarker) NegateInPlace(r);
+      } else if (op == Operator::Add && IsStringType(left.type) && IsStringType(right.type)) {
         resultType = ValueType::String;  // string concatenation
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
@@ -102,7 +127,10 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
       break;
 
     case OperatorKind::Relation:
-      if (op == Operator::Equal && IsStringType(left.type) && IsStringType(right.type)) {
+      // The extended translations compare strings with every relation, as
+      // TAVO's IF does.
+      if ((op == Operator::Equal || ExtendedTranslation()) && IsStringType(left.type) &&
+          IsStringType(right.type)) {
         resultType = ValueType::StringFlag;  // 1 or 0 in the string temporary
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
@@ -120,6 +148,22 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
   }
   ReleaseResult(right.text, right.type);
   MakeResult(result, left.text, resultType);
+  if (ExtendedTranslation() && rule.kind != OperatorKind::Arithmetic) result.keyword = kTruthMarker;
+  return true;
+}
+
+bool NegateValue(Pass1Value& result, const Pass1Value& operand) {
+  if (!ExtendedTranslation() || operand.type != ValueType::Numeric) return false;
+  NegateInPlace(operand.text);
+  MakeResult(result, operand.text, ValueType::Numeric);
+  return true;
+}
+
+bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent) {
+  if (!ExtendedTranslation() || base.type != ValueType::Numeric || exponent.type != ValueType::Numeric) return false;
+  PowerInPlace(base.text, exponent.text, exponent.constant);
+  ReleaseResult(exponent.text, exponent.type);
+  MakeResult(result, base.text, ValueType::Numeric);
   return true;
 }
 

@@ -28,6 +28,11 @@ void LoadConstant(Pass1Value& result, const Pass1Value& constant);
 // and AND, OR, XOR take numbers or string-comparison results.
 bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, const Pass1Value& right);
 
+// Extended translations: unary minus (in place) and x ^ n (an integer
+// exponent). False without EXTEND or for a string operand.
+bool NegateValue(Pass1Value& result, const Pass1Value& operand);
+bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent);
+
 // Releases a result from the pool its kind belongs to.
 void ReleaseResult(std::string_view name, ValueType type);
 void ReleaseResult(const ArgumentSlot& argument);

@@ -1,6 +1,7 @@
 #include "converter/pass1/functions.h"
 
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 #include "parser.hpp"
@@ -382,7 +383,68 @@ bool CountsScreenFromOne(int keyword) { return keyword == KW_CSRLIN || keyword =
 
 }  // namespace
 
+namespace {
+
+// The numeric functions the extended translations compute: INT, FIX, CINT,
+// SGN and SQR through their helpers; TAB and SPC are print items, marked
+// in the value for the PRINT rule.
+bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arguments, bool& handled) {
+  handled = false;
+  // RND, RND(x): GW-BASIC's fraction from 0 up to 1, from TAVO's 0 to 32767.
+  if (keyword == KW_RND) {
+    handled = true;
+    if (arguments != nullptr && (arguments->count != 1 || arguments->arguments[0].type != ValueType::Numeric))
+      return false;
+    const char* t = arguments != nullptr ? arguments->arguments[0].name : AllocateNumericTemporary();
+    WriteText("TAVO_K = RND(0)\n");
+    WriteFormat("%s = TAVO_K / 32768.\n", t);
+    MakeResult(result, t, ValueType::Numeric);
+    return true;
+  }
+  Helper helper;
+  switch (keyword) {
+    case KW_INT: helper = Helper::Int; break;
+    case KW_FIX: helper = Helper::Fix; break;
+    case KW_CINT: helper = Helper::Int; break;
+    case KW_SGN: helper = Helper::Sign; break;
+    case KW_SQR: helper = Helper::Root; break;
+    case KW_ABS: helper = Helper::Root; break;
+    case KW_TAB: helper = Helper::Tab; break;
+    case KW_SPC: helper = Helper::Tab; break;
+    default: return false;
+  }
+  handled = true;
+  if (arguments == nullptr || arguments->count != 1) return false;
+  const ArgumentSlot& x = arguments->arguments[0];
+  if (x.type != ValueType::Numeric || x.hashMark) return false;
+  MakeResult(result, x.name, ValueType::Numeric);
+  if (keyword == KW_TAB || keyword == KW_SPC) {
+    result.keyword = keyword == KW_TAB ? kTabMarker : kSpaceMarker;
+    return true;
+  }
+  // TAVO's ABS takes a variable, never a constant that pass 2 might put
+  // in the place of the temporary.
+  if (keyword == KW_ABS) {
+    WriteFormat("TAVO_X@ = %s\n", x.name);
+    WriteFormat("%s = ABS (TAVO_X@)\n", x.name);
+    return true;
+  }
+  // CINT rounds: the largest integer not above x + 0.5.
+  if (keyword == KW_CINT) WriteFormat("%s = %s + 0.5\n", x.name, x.name);
+  ApplyHelperFunction(helper, x.name);
+  return true;
+}
+
+}  // namespace
+
+bool IsFunctionKeyword(int keyword) { return RowOf(keyword) != nullptr; }
+
 bool CallFunction(Pass1Value& result, int keyword, const Pass1Value* arguments) {
+  if (ExtendedTranslation()) {
+    bool handled = false;
+    bool called = CallExtendedFunction(result, keyword, arguments, handled);
+    if (handled) return called;
+  }
   const FunctionRow* row = RowOf(keyword);
   if (row == nullptr) return false;
   Arguments a(arguments);

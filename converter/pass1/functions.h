@@ -12,4 +12,7 @@ namespace pass1 {
 // syntax error) when the function is not written in one of its forms.
 bool CallFunction(Pass1Value& result, int keyword, const Pass1Value* arguments);
 
+// True for the keyword token of a function (a value in an expression).
+bool IsFunctionKeyword(int keyword);
+
 }  // namespace pass1

@@ -1,5 +1,7 @@
 // INPUT, INPUT # and LINE INPUT: one TAVO INPUT per variable. Only simple
 // variables can receive input (the grammar takes no array element).
+#include "converter/pass1/arrays.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/io_statements.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/statement_state.h"
@@ -9,19 +11,53 @@ namespace pass1 {
 namespace {
 
 int g_inputCount = 0;  // variables of the current INPUT so far
+bool g_keyboardInput = false;  // a keyboard INPUT list is being read
 
 }  // namespace
 
-void WritePrompt(const Pass1Value& prompt) { WriteFormat("PRINT %s;\n", prompt.text); }
+void WritePrompt(const Pass1Value& prompt) {
+  if (ExtendedTranslation() && g_keyboardInput) {
+    SetExtendedPrompt(prompt);
+    return;
+  }
+  WriteFormat("PRINT %s;\n", prompt.text);
+}
 
-void BeginInputList() { g_inputCount = 0; }
+void BeginInputList() {
+  g_inputCount = 0;
+  g_keyboardInput = true;
+  if (ExtendedTranslation()) BeginExtendedInput();
+}
+
+void SetPromptSeparator(bool questionMark) {
+  if (ExtendedTranslation()) SetPromptQuestionMark(questionMark);
+}
+
+void EndInputList() {
+  if (ExtendedTranslation() && g_keyboardInput) EndExtendedInput();
+  g_keyboardInput = false;
+}
+
+void ForgetInputList() { g_keyboardInput = false; }
+
+bool ReplaceInputByElement(const Pass1Value& array, const Pass1Value& subscripts) {
+  Pass1Value element;
+  if (!ElementTarget(element, array, subscripts)) return false;
+  ReplaceLastInputVariable(element);
+  return true;
+}
 
 void WriteInput(const Pass1Value& variable) {
+  if (ExtendedTranslation()) {
+    AddExtendedInputVariable(variable);
+    return;
+  }
   WriteFormat("INPUT %s\n", variable.text);
   if (g_inputCount++ > 0) WriteText("* Single INPUT statement split into separate statements\n");
 }
 
 void WriteFileInput(const Pass1Value& variable) {
+  g_keyboardInput = false;
   WriteFormat("INPUT%c %c, %s\n", '#', FileNumberCharacter(), variable.text);
   if (g_inputCount++ > 0) WriteText("* Single INPUT# statement split into multiple statements\n");
 }

@@ -21,6 +21,9 @@ void EndPrintLine(PrintDevice device);
 void BeginPrintList(PrintDevice device);
 bool PrintItem(const Pass1Value& item, bool afterComma);
 void EndPrintList(bool endsWithSemicolon);
+// Extended translations: a list that ends in "," moves to the next print
+// zone and leaves the line open; false (a syntax error) without EXTEND.
+bool EndPrintListWithComma();
 // PRINT USING fmt; the format string is dropped with a warning.
 bool SkipPrintUsing(const Pass1Value& format);
 
@@ -29,6 +32,14 @@ bool SkipPrintUsing(const Pass1Value& format);
 void WritePrompt(const Pass1Value& prompt);
 void BeginInputList();
 void WriteInput(const Pass1Value& variable);
+// The end of a keyboard INPUT; the extended translations write the whole
+// statement here. `questionMark`: the prompt is followed by "; " (or there
+// is none), so "? " is shown after it.
+void SetPromptSeparator(bool questionMark);
+void EndInputList();
+void ForgetInputList();  // after a syntax error
+// INPUT A(i): the element in the place of the variable A just written.
+bool ReplaceInputByElement(const Pass1Value& array, const Pass1Value& subscripts);
 void WriteFileInput(const Pass1Value& variable);
 // LINE INPUT v$ and LINE INPUT #n, v$; false for a numeric variable.
 bool WriteLineInput(const Pass1Value& variable);

@@ -7,6 +7,7 @@
 
 #include "converter/pass1/control_statements.h"
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -30,6 +31,7 @@ void CopyCut(char* buffer, size_t size, const char* text) {
 struct ForLevel {
   char limit[kForNameSize + 1];
   char step[kForNameSize + 1];  // empty without STEP
+  char variable[kValueTextSize];  // the loop variable, for a NEXT without one
 };
 
 ForLevel g_forStack[kMaxLoopLevels];
@@ -44,7 +46,7 @@ WhileLevel g_whileStack[kMaxLoopLevels];
 int g_whileDepth = 0;
 int g_loopCounter = 0;  // numbers the WHILE labels W0:, W1:, ...
 
-void PushFor(const char* limit, const char* step) {
+void PushFor(const char* limit, const char* step, const char* variable) {
   if (g_forDepth == kMaxLoopLevels) {
     WriteText("FOR statements nested over 25 levels deep\n");
     return;
@@ -52,6 +54,7 @@ void PushFor(const char* limit, const char* step) {
   ForLevel& level = g_forStack[g_forDepth++];
   CopyCut(level.limit, sizeof level.limit - 1, limit);
   CopyCut(level.step, sizeof level.step - 1, step);
+  CopyCut(level.variable, sizeof level.variable - 1, variable);
 }
 
 }  // namespace
@@ -66,7 +69,7 @@ bool BeginFor(const Pass1Value& variable, const Pass1Value& start, const Pass1Va
   if (step == nullptr) {
     WriteFormat("FOR %s = %s TO %s\n", v, a, b);
     ReleaseNumericTemporary(a);
-    PushFor(b, "");
+    PushFor(b, "", v);
     return true;
   }
   // With s-1 added at the top of every pass, the first pass must begin at
@@ -81,7 +84,7 @@ bool BeginFor(const Pass1Value& variable, const Pass1Value& start, const Pass1Va
   WriteFormat("FOR %s = %s TO %s\n", v, a, b);
   WriteFormat("%s = %s+ %s\n", v, v, s);
   ReleaseNumericTemporary(a);
-  PushFor(b, s);
+  PushFor(b, s, v);
   return true;
 }
 
@@ -95,6 +98,15 @@ void WriteNext(const Pass1Value& variable) {
   const ForLevel& level = g_forStack[--g_forDepth];
   ReleaseNumericTemporary(level.limit);
   if (level.step[0] != '\0') ReleaseNumericTemporary(level.step);
+}
+
+bool WriteNextOfInnermost() {
+  if (!ExtendedTranslation() || g_forDepth == 0) return false;
+  Pass1Value variable;
+  SetText(variable, g_forStack[g_forDepth - 1].variable);
+  variable.type = ValueType::Numeric;
+  WriteNext(variable);
+  return true;
 }
 
 void BeginWhile() {

@@ -16,9 +16,12 @@ std::string g_captured;
 bool g_atLineStart = true;  // the last character written was a newline
 bool g_holding = false;
 std::string g_held;
+std::string* g_diversion = nullptr;
 
 void Emit(std::string_view text) {
-  if (g_file != nullptr)
+  if (g_diversion != nullptr)
+    g_diversion->append(text);
+  else if (g_file != nullptr)
     g_file->Write(text);
   else
     g_captured.append(text);
@@ -27,6 +30,8 @@ void Emit(std::string_view text) {
 }  // namespace
 
 void SetOutputFile(host::TextWriter* writer) { g_file = writer; }
+
+void DivertOutput(std::string* target) { g_diversion = target; }
 
 void CaptureOutput() {
   g_file = nullptr;

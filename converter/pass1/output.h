@@ -18,6 +18,12 @@ void SetOutputFile(host::TextWriter* writer);
 void CaptureOutput();
 std::string TakeCapturedOutput();
 
+// While a diversion is set, the output (held output included, when it is
+// released) goes to `target` instead; nullptr ends the diversion. The
+// extended translations write the program's lines there and then the
+// whole output in its order.
+void DivertOutput(std::string* target);
+
 void WriteText(std::string_view text);
 // Ends a line left open by text written without a newline (a byte of 128 or
 // above copied by the scanner), so that the next line is a line of its own.

@@ -19,6 +19,7 @@ typedef void* yyscan_t;
 #include "converter/pass1/arrays.h"
 #include "converter/pass1/assignment.h"
 #include "converter/pass1/expressions.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/functions.h"
 #include "converter/pass1/program_lines.h"
 #include "converter/pass1/control_statements.h"
@@ -61,6 +62,11 @@ using pass1::Operator;
 %define lr.default-reduction consistent
 
 %token LINENUM NUMBER STRING STRVAR NUMVAR REMARK EOS COLON
+/* A "-" that follows no operand: the scanner gives it only with EXTEND. */
+%token UNARY_MINUS
+/* A "," of a PRINT list that follows no item (PRINT ,A and A,,B): a move
+   to the next print zone by itself; EXTEND only. */
+%token ZONE_MARK
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -254,6 +260,8 @@ using pass1::Operator;
 %left '<' LESS_EQUAL '>' GREATER_EQUAL NOT_EQUAL
 %left '+' '-'
 %left '*' '/'
+%precedence UNARY_MINUS
+%left '^'
 
 %%
 
@@ -337,7 +345,7 @@ jump_statement:
   | KW_GOSUB NUMBER                 { pass1::WriteGosub($2); }
   | KW_RETURN                       { pass1::WriteReturn(); }
   | KW_RETURN NUMBER                { pass1::WriteReturnToLine($2); }
-  | on_statement                    { pass1::WriteNotSupported("ON"); }
+  | on_statement                    { if (!pass1::TakeTranslatedOnJump()) pass1::WriteNotSupported("ON"); }
   | KW_RESUME                       { pass1::WriteNotSupported("RESUME"); }
   | KW_RESUME KW_NEXT               { pass1::WriteNotSupported("RESUME"); }
   | KW_RESUME NUMBER                { pass1::ReferToLine($2); pass1::WriteNotSupported("RESUME"); }
@@ -347,8 +355,8 @@ jump_statement:
 /* ON x GOTO/GOSUB list and the event traps: not supported, but every line
    number named is still entered as a label. */
 on_statement:
-    KW_ON expression KW_GOTO line_list      { pass1::ReleaseValue($2); }
-  | KW_ON expression KW_GOSUB line_list     { pass1::ReleaseValue($2); }
+    KW_ON expression KW_GOTO line_list      { pass1::WriteOnJump($2, "GOTO"); }
+  | KW_ON expression KW_GOSUB line_list     { pass1::WriteOnJump($2, "GOSUB"); }
   | KW_ON KW_ERROR KW_GOTO line_reference
   | KW_ON event_source KW_GOSUB line_reference
   | KW_ON KW_PEN KW_GOSUB line_reference
@@ -368,7 +376,7 @@ line_list:
   ;
 
 line_reference:
-    NUMBER                          { pass1::ReferToLine($1); }
+    NUMBER                          { pass1::CollectJumpTarget(pass1::ReferToLine($1)); }
   ;
 
 /* ---- IF cond THEN ... [ELSE ...]: every statement up to ELSE, and after
@@ -442,7 +450,9 @@ declarator:
 
 bound_list:
     NUMBER                          { CHECKED(pass1::StoreArrayBound($1)); }
+  | NUMVAR                          { CHECKED(pass1::StoreVariableBound($1)); }
   | bound_list ',' NUMBER           { CHECKED(pass1::StoreArrayBound($3)); }
+  | bound_list ',' NUMVAR           { CHECKED(pass1::StoreVariableBound($3)); }
   ;
 
 /* ---- FOR/NEXT and WHILE/WEND ---- */
@@ -453,6 +463,7 @@ loop_statement:
   | KW_FOR NUMVAR '=' expression KW_TO expression KW_STEP expression
                                     { CHECKED(pass1::BeginFor($2, $4, $6, &$8)); }
   | KW_NEXT next_list
+  | KW_NEXT                         { CHECKED(pass1::WriteNextOfInnermost()); }
   | KW_WHILE                        { pass1::BeginWhile(); }
     expression                      { CHECKED(pass1::WhileCondition($3)); }
   | KW_WEND                         { pass1::EndWhile(); }
@@ -493,6 +504,10 @@ read_list:
 other_statement:
     KW_DEF KW_SEG '=' expression    { CHECKED(pass1::WriteDefSeg($4)); }
   | KW_DEF KW_USR skipped_arguments { pass1::WriteNotSupported("DEF USR"); }
+  | KW_DEF                          { CHECKED(pass1::ExtendedTranslation()); }
+    variable                        { CHECKED(pass1::BeginFunctionDefinition($3)); }
+    function_parameters '='         { pass1::StartFunctionBody(); }
+    expression                      { CHECKED(pass1::EndFunctionDefinition($8)); }
   | KW_RANDOMIZE                    { pass1::WriteRandomize(); }
   | KW_RANDOMIZE                    { pass1::BeginRandomizeSeed(); }
     expression                      { CHECKED(pass1::EndRandomizeSeed($3)); }
@@ -500,19 +515,30 @@ other_statement:
   | KW_TROFF                        { pass1::WriteDebuggerNote("TROFF"); }
   | KW_OPTION KW_BASE skipped_arguments { pass1::WriteOptionBase(); }
   | KW_SWAP skipped_arguments       { pass1::WriteNotSupported("SWAP"); }
-  | KW_CLEAR skipped_arguments      { pass1::WriteNotSupported("CLEAR"); }
+  | KW_CLEAR skipped_arguments      { pass1::WriteClear(); }
   | KW_COMMON skipped_arguments     { pass1::WriteNotSupported("COMMON"); }
   | KW_ERASE skipped_arguments      { pass1::WriteNotSupported("ERASE"); }
   | KW_CHAIN skipped_arguments      { pass1::WriteNotSupported("CHAIN"); }
+  ;
+
+/* DEF FN name(parameters) = expression (EXTEND only). */
+function_parameters:
+    %empty
+  | '(' parameter_list ')'
+  ;
+
+parameter_list:
+    variable                        { pass1::AddFunctionParameter($1); }
+  | parameter_list ',' variable     { pass1::AddFunctionParameter($3); }
   ;
 
 /* ---- PRINT, LPRINT, WRITE: one TAVO line per item ---- */
 
 print_statement:
     KW_PRINT                        { pass1::EndPrintLine(pass1::PrintDevice::Screen); }
-  | KW_PRINT screen_list print_end
+  | KW_PRINT screen_list screen_end
   | KW_PRINT KW_USING expression ';' { CHECKED(pass1::SkipPrintUsing($3)); }
-    screen_list print_end
+    screen_list screen_end
   | KW_PRINT '#' file_number ',' file_list print_end
   | KW_PRINT_HASH file_number ',' file_list print_end
   | KW_LPRINT                       { pass1::EndPrintLine(pass1::PrintDevice::Printer); }
@@ -525,6 +551,12 @@ print_statement:
 print_end:
     %empty                          { pass1::EndPrintList(false); }
   | ';'                             { pass1::EndPrintList(true); }
+  ;
+
+/* On the screen a list may also end in "," (EXTEND only). */
+screen_end:
+    print_end
+  | ','                             { CHECKED(pass1::EndPrintListWithComma()); }
   ;
 
 screen_list:
@@ -569,8 +601,9 @@ optional_hash:
 /* ---- INPUT, LINE INPUT: one TAVO line per variable ---- */
 
 input_statement:
-    KW_INPUT input_start input_variables
+    KW_INPUT input_start input_variables { pass1::EndInputList(); }
   | KW_INPUT input_start STRING input_separator { pass1::WritePrompt($3); } input_variables
+                                    { pass1::EndInputList(); }
   | KW_INPUT '#' file_number ',' file_input_variables
   | KW_INPUT_HASH file_number ',' file_input_variables
   | KW_LINE KW_INPUT optional_semicolon line_prompt variable { CHECKED(pass1::WriteLineInput($5)); }
@@ -588,8 +621,8 @@ optional_semicolon:
   ;
 
 input_separator:
-    ';'
-  | ','
+    ';'                             { pass1::SetPromptSeparator(true); }
+  | ','                             { pass1::SetPromptSeparator(false); }
   ;
 
 line_prompt:
@@ -598,8 +631,20 @@ line_prompt:
   ;
 
 input_variables:
-    variable                        { pass1::WriteInput($1); }
-  | input_variables ',' variable    { pass1::WriteInput($3); }
+    input_item
+  | input_variables ',' input_item
+  ;
+
+/* An array element receives input with EXTEND only: the variable's name
+   is taken back and the element put in its place. */
+input_item:
+    input_name
+  | input_name '('                  { CHECKED(pass1::ExtendedTranslation()); }
+    argument_list ')'               { CHECKED(pass1::ReplaceInputByElement($1, $4)); }
+  ;
+
+input_name:
+    variable                        { pass1::WriteInput($1); $$ = $1; }
   ;
 
 file_input_variables:
@@ -780,6 +825,7 @@ skipped_item:
 
 skipped_token:
     NUMBER | STRING | STRVAR | NUMVAR | '=' | '+' | '-' | '*' | '/' | ',' | ';' | '#' | '$'
+  | '^' | UNARY_MINUS | ZONE_MARK
   | '<' | '>' | LESS_EQUAL | GREATER_EQUAL | NOT_EQUAL
   | KW_ABS | KW_ACCESS | KW_AND | KW_APPEND | KW_AS | KW_ASC | KW_ATN | KW_BASE | KW_BEEP
   | KW_BLOAD | KW_BSAVE | KW_CALL | KW_CDBL | KW_CHAIN | KW_CHDIR | KW_CHR_DOLLAR | KW_CINT
@@ -822,12 +868,15 @@ expression:
   | expression '-' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Subtract, $3)); }
   | expression '*' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Multiply, $3)); }
   | expression '/' expression       { CHECKED(pass1::ApplyOperator($$, $1, Operator::Divide, $3)); }
+  | expression '^' expression       { CHECKED(pass1::RaiseToPower($$, $1, $3)); }
+  | UNARY_MINUS expression          { CHECKED(pass1::NegateValue($$, $2)); }
   ;
 
 primary:
     variable                        { pass1::LoadVariable($$, $1); }
   | NUMBER                          { pass1::LoadConstant($$, $1); }
   | STRING                          { pass1::LoadConstant($$, $1); }
+  | ZONE_MARK                       { CHECKED(pass1::MakeZoneMark($$)); }
   | '(' expression ')'              { $$ = $2; }
   | variable '(' argument_list ')'  { CHECKED(pass1::ReadElement($$, $1, $3)); }
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }

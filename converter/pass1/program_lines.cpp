@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "converter/pass1/extended.h"
+#include "converter/pass1/io_statements.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/progress_box.h"
 #include "converter/pass1/symbol_list.h"
@@ -46,6 +48,8 @@ void ReportParserError(yyscan_t scanner, const char* message) {
 
 void RecoverFromSyntaxError() {
   ReleaseHeldOutput();
+  AbandonExtendedStatement();
+  ForgetInputList();
   FreeAllTemporaries();
   ClearPendingReleases();
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "converter/pass1/extended.h"
+#include "converter/pass1/functions.h"
 #include "converter/pass1/keywords.h"
 #include "converter/pass1/name_mapping.h"
 #include "converter/pass1/output.h"
@@ -22,6 +24,7 @@ int TokenWithText(Pass1Value& value, int token, const char* text, int length, Va
   value.positiveConstant = false;
   value.keyword = 0;
   value.count = 0;
+  value.constant[0] = '\0';
   return token;
 }
 
@@ -39,6 +42,43 @@ void BeginToken(ScannerState& state, const char* text, int length) {
 
 bool MinusIsOperator(const ScannerState& state, const char* text) { return text[0] == '-' && state.afterOperand; }
 
+bool SeparatesPrintItems(const ScannerState& state, const char* text, int length) {
+  if (!ExtendedTranslation() || !state.inPrintList || !state.afterOperand || length < 1) return false;
+  if (text[0] == '-') return false;  // after an operand a "-" subtracts
+  bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
+  if (!letter) return true;
+  std::string upper(text, static_cast<size_t>(length));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  int keyword = KeywordToken(upper);
+  return keyword == 0 || IsFunctionKeyword(keyword);
+}
+
+int GluedKeywordLength(const ScannerState& state, const char* text, int length) {
+  if (!ExtendedTranslation() || !state.afterOperand) return 0;
+  std::string upper(text, static_cast<size_t>(length));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (KeywordToken(upper) != 0) return 0;
+  // Longer words first, so that GOSUB is not taken for GOTO's prefix.
+  static constexpr const char* kGlued[] = {"GOSUB", "GOTO", "THEN", "STEP", "ELSE", "AND", "XOR", "TO", "OR"};
+  for (const char* keyword : kGlued) {
+    size_t size = std::strlen(keyword);
+    if (upper.size() > size && upper.compare(0, size, keyword) == 0) return static_cast<int>(size);
+  }
+  return 0;
+}
+
+bool SkipsPrintSemicolon(const ScannerState& state, char character) {
+  return character == ';' && ExtendedTranslation() && state.inPrintList && !state.afterOperand;
+}
+
+int ExponentLetterAt(const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (std::strchr("EeDd", text[i]) != nullptr) return i;
+  return length;
+}
+
 int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
   state.afterOperand = false;
   size_t digits = static_cast<size_t>(length) < sizeof state.programLine - 1 ? static_cast<size_t>(length)
@@ -54,6 +94,11 @@ int ScanNumber(ScannerState& state, Pass1Value& value, const char* text, int len
 }
 
 int ScanFloatingNumber(ScannerState& state, Pass1Value& value, const char* text, int length) {
+  if (ExtendedTranslation()) {
+    std::string fixed = FixedPointConstant(std::string(text, static_cast<size_t>(length)));
+    if (fixed.find_first_of("EeDd") == std::string::npos)
+      return ScanNumber(state, value, fixed.c_str(), static_cast<int>(fixed.size()));
+  }
   WriteText("* Floating point constant must be converted to format 9999999999999.99999\n");
   return ScanNumber(state, value, text, length);
 }
@@ -94,6 +139,14 @@ int ScanRemark(ScannerState& state, Pass1Value& value, const char* text, int len
 }
 
 int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* text, int length) {
+  // With EXTEND a "-" that follows no operand negates what comes after it.
+  if (token == '-' && !state.afterOperand && ExtendedTranslation()) token = UNARY_MINUS;
+  if (token == EOS || token == COLON) state.inPrintList = false;
+  if (token == ',' && state.inPrintList && !state.afterOperand && ExtendedTranslation()) {
+    // A "," with no item before it stands for a move to the next zone.
+    state.afterOperand = true;
+    return TokenWithText(value, ZONE_MARK, text, length, ValueType::String);
+  }
   state.afterOperand = token == ')';
   return TokenWithText(value, token, text, length, ValueType::Numeric);
 }
@@ -105,6 +158,8 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (int keyword = KeywordToken(upper); keyword != 0) {
     state.afterOperand = IsValueKeyword(keyword);
+    if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
+    if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;
     TokenWithText(value, keyword, upper.data(), static_cast<int>(upper.size()), ValueType::Numeric);
     value.keyword = keyword;
     return keyword;

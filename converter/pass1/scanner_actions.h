@@ -23,7 +23,10 @@ struct ScannerState {
   // keyword that is a value by itself, as CSRLIN or TIMER): a "-" that
   // follows is the subtraction operator, also directly before a digit.
   bool afterOperand = false;
-  char programLine[8] = "";  // the GW-BASIC line number being scanned, cut to 7 digits
+  char programLine[8] = "";
+  // EXTEND: a PRINT or LPRINT list is being scanned (up to the end of the
+  // statement); an item that follows another directly gets a ";" first.
+  bool inPrintList = false;  // the GW-BASIC line number being scanned, cut to 7 digits
 };
 
 // Runs before every rule: a token over kTokenBufferSize characters ends
@@ -35,6 +38,24 @@ void BeginToken(ScannerState& state, const char* text, int length);
 // subtraction operator (an operand came before it); the rule then gives the
 // number back and returns the "-" alone.
 bool MinusIsOperator(const ScannerState& state, const char* text);
+
+// True when the operand just matched (a number, a string, a name or a
+// function) directly follows another item of a PRINT list and EXTEND is
+// on: the rule gives the text back and returns a ";" first, so that
+// PRINT "A="A reads as PRINT "A=";A.
+bool SeparatesPrintItems(const ScannerState& state, const char* text, int length);
+
+// EXTEND: the length of a keyword that the word just matched begins with,
+// when an operand came before it (FOR I=1TO8, IF A=1ANDB=2, STEP3): the
+// rule keeps only the keyword and scans the rest again. 0 otherwise.
+int GluedKeywordLength(const ScannerState& state, const char* text, int length);
+
+// EXTEND: a ";" of a PRINT list that follows no item (PRINT "A",;"B" or
+// PRINT ;"B") separates nothing and is skipped.
+bool SkipsPrintSemicolon(const ScannerState& state, char character);
+
+// The position of the exponent letter (E or D) in a number's text.
+int ExponentLetterAt(const char* text, int length);
 
 // The token-making rules; each fills `value` and returns the token.
 int ScanLineNumber(ScannerState& state, Pass1Value& value, const char* text, int length);

@@ -5,6 +5,7 @@
 
 #include "converter/pass1/arrays.h"
 #include "converter/pass1/control_statements.h"
+#include "converter/pass1/extended.h"
 #include "converter/pass1/name_mapping.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/progress_box.h"
@@ -45,10 +46,27 @@ void TranslateProgram(std::string_view text) {
     std::fprintf(stderr, "yylex: %s\n", "out of memory");
     ExitPass1(kExitFailure);
   }
+  // GW-BASIC takes a last line without a line end; the extended
+  // translations give it one, so that its last statement ends.
+  std::string ended;
+  if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
+    ended = std::string(text) + "\n";
+    text = ended;
+  }
   YY_BUFFER_STATE buffer = pass1__scan_bytes(text.data(), static_cast<int>(text.size()), scanner);
   ClearPendingReleases();
+  // With the extended translations the DIM and DATA lines go in front of
+  // the program and the helper subroutines after it.
+  std::string program;
+  if (ExtendedTranslation()) DivertOutput(&program);
   pass1_parse(scanner);
   ReleaseHeldOutput();
+  if (ExtendedTranslation()) {
+    DivertOutput(nullptr);
+    WriteText(PrologueText(DeclaredArrayLines()));
+    WriteText(program);
+    WriteText(EpilogueText());
+  }
   pass1__delete_buffer(buffer, scanner);
   pass1_lex_destroy(scanner);
 }
@@ -71,6 +89,7 @@ void ResetTranslator() {
   ClearPendingReleases();
   ClearLoopStacks();
   ClearStatementState();
+  ClearExtendedState();
 }
 
 // Opens the files, shows the progress box, parses, then writes NAME.LBL.

@@ -11,6 +11,7 @@ struct Pass2Options {
   bool noComments = false;  // NOCOMMENTS: no REM copies of the source lines
   bool noWarnings = false;  // NOWARNINGS: drop warning lines
   bool noErrors = false;    // NOERRORS: drop error lines
+  bool extend = false;      // EXTEND: the extended translations (short REM copies)
 };
 
 // Everything between the source copy and the writing of a group: the

@@ -59,9 +59,9 @@ LabelRefList ReadLabelRefList(host::TextReader& reader) {
 // Reads, rewrites and writes every group; returns the exit code.
 int ConvertGroups(const std::string& text, host::TextReader& source, host::TextWriter& output,
                   const LabelRefList& references, const Pass2Options& options, ProgressScreen& screen) {
-  Scanner scanner(text);
+  Scanner scanner(text, options.extend);
   GroupReader reader(scanner, output, options.noWarnings);
-  SourceCopier copier(source, output);
+  SourceCopier copier(source, output, options.extend);
   GroupWriter writer(output);
   LineGroup group;
   for (long count = 1;; ++count) {
@@ -120,12 +120,15 @@ int RunWithFiles(const Pass2Files& files, const Pass2Options& options, ProgressS
 }  // namespace
 
 int RunPass2(int argc, const char* const* argv) {
-  if (argc != kArgumentCount || std::string(argv[kArgumentCount - 1]) != kPassMarker) {
+  // "EXTEND" before the marker: the input holds the extended translations.
+  const bool extend = argc == kArgumentCount + 1 && std::string(argv[kArgumentCount - 1]) == "EXTEND";
+  if ((argc != kArgumentCount && !extend) || std::string(argv[argc - 1]) != kPassMarker) {
     std::fputs("Run GWTRANS to convert GWBASIC programs to TAVO format\n", stdout);
     return kExitFailure;
   }
   const Pass2Files files{argv[1], argv[2], argv[3], argv[4]};
-  const Pass2Options options = ReadOptions(argv + 5);
+  Pass2Options options = ReadOptions(argv + 5);
+  options.extend = extend;
   ProgressScreen screen;
   screen.Begin(kBanner);
   int code = RunWithFiles(files, options, screen);

@@ -11,8 +11,9 @@ namespace gwt2 {
 
 class Scanner {
  public:
-  // Scans `text` (line ends already folded to '\n').
-  explicit Scanner(const std::string& text);
+  // Scans `text` (line ends already folded to '\n'); `extended`: the text
+  // holds the extended translations (see Token::extended).
+  explicit Scanner(const std::string& text, bool extended = false);
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
   ~Scanner();
@@ -24,6 +25,7 @@ class Scanner {
  private:
   void* state_ = nullptr;   // the generated scanner's state
   void* buffer_ = nullptr;  // its buffer over the text
+  bool extended_ = false;
 };
 
 }  // namespace gwt2

@@ -35,8 +35,9 @@ long LeadingNumber(const std::string& line) {
 
 void SourceCopier::CopyUpTo(long groupNumber, int level) {
   std::string piece;
+  const size_t pieceLength = shortPieces_ ? kShortSourcePiece : kSourcePiece;
   while (!ended_ && lastNumber_ < groupNumber) {
-    if (!source_.ReadLine(piece, kSourcePiece)) {
+    if (!source_.ReadLine(piece, pieceLength)) {
       ended_ = true;
       break;
     }
@@ -50,7 +51,7 @@ void SourceCopier::CopyUpTo(long groupNumber, int level) {
     // so that nothing that follows becomes part of the comment.
     while (piece.back() != '\n') {
       output_.Write("\n");
-      if (!source_.ReadLine(piece, kSourcePiece)) {
+      if (!source_.ReadLine(piece, pieceLength)) {
         ended_ = true;
         break;
       }

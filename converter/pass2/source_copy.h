@@ -10,7 +10,11 @@ namespace gwt2 {
 
 class SourceCopier {
  public:
-  SourceCopier(host::TextReader& source, host::TextWriter& output) : source_(source), output_(output) {}
+  // `shortPieces`: each REM line holds at most kShortSourcePiece characters
+  // of the source, so that tavoc takes every copy (a line, a token and a
+  // quoted string of a long source line would be too long for it).
+  SourceCopier(host::TextReader& source, host::TextWriter& output, bool shortPieces = false)
+      : source_(source), output_(output), shortPieces_(shortPieces) {}
 
   // Copies source lines while the number of the last one copied is below
   // `groupNumber`; each after an empty line, indented by `level` tabs.
@@ -23,7 +27,11 @@ class SourceCopier {
   host::TextWriter& output_;
   long lastNumber_ = 0;
   bool ended_ = false;
+  bool shortPieces_ = false;
 };
+
+// The longest piece of a source line in one REM line with short pieces.
+inline constexpr size_t kShortSourcePiece = 70;
 
 // The number of a group: the digits after the first character of its first
 // token (L100: gives 100); a WHILE label counts as 0.

@@ -51,6 +51,10 @@ struct Token {
   std::string text;
   // A number with an exponent: the scanner asks for the floating-point warning.
   bool exponentWarning = false;
+  // Set by the caller: the text holds the extended translations, whose
+  // helper names ("TAVO_" and more) are ordinary names and whose helper
+  // labels ("TAVO_" name and ":") are labels.
+  bool extended = false;
 };
 
 // The kind of a name: its keyword kind, Temporary or Name.

@@ -1,7 +1,9 @@
 // Converted programs must compile and run: each compiled/NAME.bas is
-// converted by gwtrans (NOWARNINGS: warning lines are notes for the user,
-// not TAVO statements), compiled by tavoc with the options of NAME.options
-// (DEC when there is none) and run in tavorun; what it writes must equal
+// converted by gwtrans with the options of NAME.convert (NOWARNINGS when
+// there is none: warning lines are notes for the user, not TAVO
+// statements), compiled by tavoc with the options of NAME.options (DEC
+// when there is none) and run in tavorun, with the keys of NAME.keys when
+// there is such a file; what it writes must equal
 // NAME.screen, or, for a program that places its text with LOCATE, the
 // final screen must equal NAME.final. TAVO_REWRITE_EXPECTATIONS=1 rewrites
 // the screens after a reviewed change.
@@ -16,11 +18,17 @@
 
 namespace {
 
+std::vector<std::string> WordsOf(const std::string& file, const std::string& otherwise) {
+  std::vector<std::string> words;
+  std::istringstream in(FileExists(file) ? ReadTextFile(file) : otherwise);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 std::vector<std::string> OptionsOf(const std::string& name) {
-  std::string file = std::string(DRIVER_COMPILED_DIR) + "/" + name + ".options";
   std::vector<std::string> options = {"C"};
-  std::istringstream words(FileExists(file) ? ReadTextFile(file) : "DEC");
-  for (std::string word; words >> word;) options.push_back(word);
+  for (const std::string& word : WordsOf(std::string(DRIVER_COMPILED_DIR) + "/" + name + ".options", "DEC"))
+    options.push_back(word);
   return options;
 }
 
@@ -45,15 +53,24 @@ TEST_P(Compiled, ConvertsCompilesAndRuns) {
   ASSERT_FALSE(scratch.empty());
   ASSERT_TRUE(CopyFile(folder + "/" + name + ".bas", scratch + "/" + name + ".bas"));
 
-  ProgramRun conversion = RunProgram(bin + "/gwtrans", {name + ".bas", "NOWARNINGS"}, scratch);
+  std::vector<std::string> conversionArguments = {name + ".bas"};
+  for (const std::string& word : WordsOf(folder + "/" + name + ".convert", "NOWARNINGS"))
+    conversionArguments.push_back(word);
+  ProgramRun conversion = RunProgram(bin + "/gwtrans", conversionArguments, scratch);
+  std::vector<std::string> runArguments;
+  if (FileExists(folder + "/" + name + ".keys")) {
+    ASSERT_TRUE(CopyFile(folder + "/" + name + ".keys", scratch + "/" + name + ".keys"));
+    runArguments = {"--keys-file", name + ".keys"};
+  }
   std::vector<std::string> arguments = {name + ".tav"};
   for (const std::string& option : OptionsOf(name)) arguments.push_back(option);
   ProgramRun compile = RunProgram(bin + "/tavoc", arguments, scratch);
   bool compiled = FileExists(scratch + "/" + name + ".com");
   const bool finalScreen = FileExists(folder + "/" + name + ".final");
   ProgramRun run;
-  if (compiled && finalScreen) run = RunProgram(bin + "/tavorun", {name + ".com"}, scratch);
-  if (compiled && !finalScreen) run = RunProgram(bin + "/tavorun", {"--transcript", name + ".com"}, scratch);
+  if (!finalScreen) runArguments.insert(runArguments.begin(), "--transcript");
+  runArguments.push_back(name + ".com");
+  if (compiled) run = RunProgram(bin + "/tavorun", runArguments, scratch);
   std::string tav = ReadTextFile(scratch + "/" + name + ".tav");
   RemoveTree(scratch);
 

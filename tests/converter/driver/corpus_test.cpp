@@ -8,7 +8,8 @@
 // When tavoc and tavorun are built, every converted program (converted once
 // more with NOWARNINGS) is also compiled and run with no input; the report
 // then gives the programs converted without error lines, those that
-// compile without errors and those that run to their end.
+// compile without errors and those that run to their end. The same is done
+// with EXTEND NOWARNINGS, the run answering every INPUT with an empty line.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ bool IsSyntaxErrorLine(const std::string& line) {
 // Counts the lines of a NAME.TAV: the REM copies of the source (each after
 // an empty line, with its continuation lines) and the labels are not
 // statements; "*" lines are warnings, "***" and "n: " lines errors.
-TavCounts CountTav(const std::string& text) {
+TavCounts CountTav(const std::string& text, size_t sourcePiece = 127) {
   TavCounts counts;
   std::istringstream in(text);
   std::string line;
@@ -81,7 +82,8 @@ TavCounts CountTav(const std::string& text) {
       afterEmpty = true;
       continue;
     }
-    bool continuation = inSourceCopy && copiedLength == 127 && body.rfind("REM ", 0) == 0;
+    // A source line is copied in pieces of `sourcePiece` characters.
+    bool continuation = inSourceCopy && copiedLength == sourcePiece && body.rfind("REM ", 0) == 0;
     if ((afterEmpty && body.rfind("REM ", 0) == 0) || continuation) {
       inSourceCopy = true;
       copiedLength = body.size() - 4;
@@ -99,24 +101,37 @@ TavCounts CountTav(const std::string& text) {
 
 // What became of one converted program in the compiler and the emulator.
 struct BuildResult {
+  bool withoutErrors = false;  // the conversion has no error lines
   bool compiled = false;
   bool ranToEnd = false;
 };
 
 constexpr const char* kRunBound = "20000000";  // instructions; INPUT without keys ends sooner
 constexpr int kFirstEmulatorCode = 240;         // tavorun's own exit codes begin here
+constexpr int kEmptyLines = 300;                // the keys of an extended run
 
 BuildResult CompileAndRun(const std::string& bin, const std::string& scratch, const std::string& name,
-                          const std::string& stem) {
+                          const std::string& stem, bool extend) {
   BuildResult result;
-  ProgramRun conversion = RunProgram(bin + "/gwtrans", {name, "NOWARNINGS"}, scratch);
+  std::vector<std::string> options = {name, "NOWARNINGS"};
+  if (extend) options.push_back("EXTEND");
+  ProgramRun conversion = RunProgram(bin + "/gwtrans", options, scratch);
   std::string tav = stem + (name.back() == 's' ? ".tav" : ".TAV");
   if (conversion.exitCode != 0 || !FileExists(scratch + "/" + tav)) return result;
+  // EXTEND copies the source lines in pieces of 70 characters.
+  result.withoutErrors = CountTav(ReadTextFile(scratch + "/" + tav), extend ? 70 : 127).errors == 0;
   ProgramRun compile = RunProgram(bin + "/tavoc", {tav, "C", "DEC", "E"}, scratch);
   std::string com = stem + (name.back() == 's' ? ".com" : ".COM");
   result.compiled = FileExists(scratch + "/" + com) && compile.output.find("** E") == std::string::npos;
   if (!result.compiled) return result;
-  ProgramRun run = RunProgram(bin + "/tavorun", {"--transcript", "--max-instructions", kRunBound, com}, scratch);
+  std::vector<std::string> arguments = {"--transcript", "--max-instructions", kRunBound};
+  if (extend) {
+    WriteTextFile(scratch + "/empty.keys", std::string(kEmptyLines, '\n'));
+    arguments.push_back("--keys-file");
+    arguments.push_back("empty.keys");
+  }
+  arguments.push_back(com);
+  ProgramRun run = RunProgram(bin + "/tavorun", arguments, scratch);
   result.ranToEnd = run.exitCode >= 0 && run.exitCode < kFirstEmulatorCode;
   return result;
 }
@@ -138,11 +153,13 @@ TEST(Corpus, EveryProgramConverts) {
   ASSERT_FALSE(programs.empty());
 
   std::ofstream report(CORPUS_REPORT_FILE, std::ios::trunc);
-  report << "# program\tstatements\twarnings\terrors\tsyntax errors\texit\tcompiled\tran\n";
+  report << "# program\tstatements\twarnings\terrors\tsyntax errors\texit\tcompiled\tran"
+            "\tEXTEND: without errors\tcompiled\tran\n";
   TavCounts total;
   int failures = 0, refused = 0;
   const bool canBuild = FileExists(bin + "/tavoc") && FileExists(bin + "/tavorun");
   int withoutErrors = 0, compiled = 0, ranToEnd = 0;
+  int extendedWithoutErrors = 0, extendedCompiled = 0, extendedRan = 0;
   for (const std::string& program : programs) {
     const std::string relative = program.substr(corpus.size() + 1);
     std::string scratch = MakeScratchDirectory("corpus");
@@ -153,12 +170,16 @@ TEST(Corpus, EveryProgramConverts) {
     std::string stem = name.substr(0, name.size() - 4);
     std::string tav = ReadTextFile(scratch + "/" + stem + (name.back() == 's' ? ".tav" : ".TAV"));
     TavCounts counts = CountTav(tav);
-    BuildResult build;
-    if (canBuild && run.exitCode == 0) build = CompileAndRun(bin, scratch, name, stem);
+    BuildResult build, extended;
+    if (canBuild && run.exitCode == 0) build = CompileAndRun(bin, scratch, name, stem, false);
+    if (canBuild && run.exitCode == 0) extended = CompileAndRun(bin, scratch, name, stem, true);
     RemoveTree(scratch);
     if (run.exitCode == 0 && counts.errors == 0) ++withoutErrors;
     if (build.compiled) ++compiled;
     if (build.ranToEnd) ++ranToEnd;
+    if (extended.withoutErrors) ++extendedWithoutErrors;
+    if (extended.compiled) ++extendedCompiled;
+    if (extended.ranToEnd) ++extendedRan;
 
     total.statements += counts.statements;
     total.warnings += counts.warnings;
@@ -166,7 +187,8 @@ TEST(Corpus, EveryProgramConverts) {
     total.syntaxErrors += counts.syntaxErrors;
     report << relative << '\t' << counts.statements << '\t' << counts.warnings << '\t' << counts.errors << '\t'
            << counts.syntaxErrors << '\t' << run.exitCode << '\t' << (build.compiled ? "yes" : "no") << '\t' << (build.ranToEnd ? "yes" : "no")
-           << '\n';
+           << '\t' << (extended.withoutErrors ? "yes" : "no") << '\t' << (extended.compiled ? "yes" : "no") << '\t'
+           << (extended.ranToEnd ? "yes" : "no") << '\n';
     // A file that does not begin with a line number is not a GW-BASIC ASCII
     // program (the corpus has an annotated listing): gwtrans must refuse it
     // with its instructions instead of converting it.
@@ -188,11 +210,17 @@ TEST(Corpus, EveryProgramConverts) {
   report << "# converted without error lines: " << withoutErrors << "; compiled without errors: "
          << (canBuild ? std::to_string(compiled) : "not tried (no tavoc or tavorun)")
          << "; ran to the end: " << (canBuild ? std::to_string(ranToEnd) : "not tried") << '\n';
+  if (canBuild)
+    report << "# with EXTEND: converted without error lines: " << extendedWithoutErrors
+           << "; compiled without errors: " << extendedCompiled << "; ran to the end: " << extendedRan << '\n';
   std::cout << "corpus: " << programs.size() << " programs (" << refused << " refused as not ASCII), "
             << total.statements << " statements, " << total.warnings << " warnings, " << total.errors
             << " error lines (" << total.syntaxErrors << " syntax errors); " << failures << " failed to convert; "
             << withoutErrors << " converted without error lines";
   if (canBuild) std::cout << ", " << compiled << " compiled without errors, " << ranToEnd << " ran to the end";
+  if (canBuild)
+    std::cout << "; with EXTEND " << extendedWithoutErrors << " converted without error lines, " << extendedCompiled
+              << " compiled without errors, " << extendedRan << " ran to the end";
   std::cout << "; report in " << CORPUS_REPORT_FILE << "\n";
 }
 

@@ -22,9 +22,11 @@ const std::string kUsage =
     "where option=  NOCOMMENTS    don't write original source to output as REMs\n"
     "               NOWARNINGS    suppress warnings in output file\n"
     "               NOERRORS      suppress error messages in output file\n"
+    "               EXTEND        translate more, so the output compiles and runs as is\n"
     "Examples:\nGWTRANS TEST.BAS\n"
     "GWTRANS TEST.BAS NOCOMMENTS\n"
     "GWTRANS TEST.BAS NOCOMMENTS NOWARNINGS NOERRORS\n"
+    "GWTRANS TEST.BAS EXTEND NOWARNINGS\n"
     "\n\nDescription:  GWTRANS expects filename.BAS to be a GWBASIC program\n"
     "that has been stored in ASCII format.  It will convert this program to TAVO\n"
     "format and store it in a file with the same file name but with an\n"
@@ -202,6 +204,20 @@ TEST_F(DriverCli, SuccessfulConversionRemovesTemporaryFiles) {
   EXPECT_FALSE(FileExists(Work("T.TMP")));
   EXPECT_FALSE(FileExists(Work("T.LBL")));
   EXPECT_EQ("converted\n", ReadTextFile(Work("T.TAV")));
+}
+
+// EXTEND, in any letter case and besides the four other options, reaches
+// both passes as an argument of its own before their marker.
+TEST_F(DriverCli, ExtendReachesBothPasses) {
+  StandIns();
+  WriteTextFile(Work("T.BAS"), "10 END\n");
+  ProgramRun run = Gwtrans({"T.BAS", "extend", "NOCOMMENTS", "NOWARNINGS", "NOERRORS", "PAUSEONERROR"});
+  EXPECT_EQ(0, run.exitCode) << run.output;
+  EXPECT_EQ("T.BAS\nT.TMP\nT.LBL\nEXTEND\ngwt1\n", Recorded("gwt1.args"));
+  EXPECT_EQ("T.TMP\nT.TAV\nT.BAS\nT.LBL\nNOCOMMENTS\nNOWARNINGS\nNOERRORS\nEXTEND\ngwt2\n", Recorded("gwt2.args"));
+  // Five options without EXTEND are still one too many.
+  run = Gwtrans({"T.BAS", "NOCOMMENTS", "NOWARNINGS", "NOERRORS", "PAUSEONERROR", "NOCOMMENTS"});
+  EXPECT_EQ(1, run.exitCode);
 }
 
 TEST_F(DriverCli, PassesRunInTheInputDirectoryWithBareNames) {

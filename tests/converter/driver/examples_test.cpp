@@ -1,11 +1,13 @@
 // GW-BASIC examples converted end to end by gwtrans with the real gwt1 and
 // gwt2: examples/NAME.bas -> the expected NAME.tav in examples/NAME.expect
+// (with the options of NAME.convert, when there is one)
 // ("^I" for a tab, "$" ends a line). TAVO_REWRITE_EXPECTATIONS=1 rewrites
 // the expectations after a reviewed change.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,14 @@ TEST_P(Example, ConvertsToExpectedTav) {
   ASSERT_FALSE(scratch.empty());
   ASSERT_TRUE(CopyFile(source, scratch + "/" + name + ".bas"));
 
-  ProgramRun run = RunProgram(bin + "/gwtrans", {name + ".bas"}, scratch);
+  // NAME.convert, when there is one, holds gwtrans options (EXTEND).
+  std::vector<std::string> arguments = {name + ".bas"};
+  const std::string convertFile = std::string(DRIVER_EXAMPLES_DIR) + "/" + name + ".convert";
+  if (FileExists(convertFile)) {
+    std::istringstream words(ReadTextFile(convertFile));
+    for (std::string word; words >> word;) arguments.push_back(word);
+  }
+  ProgramRun run = RunProgram(bin + "/gwtrans", arguments, scratch);
   std::string actual = Notation(ReadTextFile(scratch + "/" + name + ".tav"));
   bool leftovers = FileExists(scratch + "/" + name + ".tmp") || FileExists(scratch + "/" + name + ".lbl");
   RemoveTree(scratch);

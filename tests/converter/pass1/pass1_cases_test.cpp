@@ -6,6 +6,10 @@
 //   --- NAME.LBL
 //   ...
 //
+// The cases in cases/extended/ are converted twice: with EXTEND into
+// NAME.expect and without it into NAME.plain (the same two sections), so
+// that each shows what the extended translation changes.
+//
 // After a reviewed change, GWT1_UPDATE_EXPECTED=1 rewrites the .expect files.
 #include <algorithm>
 #include <cstdlib>
@@ -29,9 +33,9 @@ using pass1_test::WithDosLineEnds;
 constexpr const char* kTmpHeader = "--- NAME.TMP\n";
 constexpr const char* kLblHeader = "--- NAME.LBL\n";
 
-std::vector<std::string> CaseNames() {
+std::vector<std::string> CaseNames(const std::string& folder = PASS1_CASES_DIR) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(PASS1_CASES_DIR))
+  for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path().extension() == ".bas") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -87,6 +91,37 @@ TEST_P(Pass1Case, WritesTheExpectedTmpAndLbl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Pass1Case, testing::ValuesIn(CaseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// One extended case, converted with EXTEND (`.expect`) or without (`.plain`).
+void CheckExtendedCase(const std::string& name, bool extend) {
+  const std::string folder = std::string(PASS1_CASES_DIR) + "/extended/";
+  const std::string expectFile = folder + name + (extend ? ".expect" : ".plain");
+  ScratchDirectory directory;
+  pass1_test::Pass1Run run = RunGwt1(directory, ReadFileBytes(folder + name + ".bas"), extend);
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(run.tmpWritten);
+  ASSERT_TRUE(run.lblWritten);
+  if (std::getenv("GWT1_UPDATE_EXPECTED") != nullptr) {
+    std::ofstream(expectFile, std::ios::binary)
+        << kTmpHeader << WithUnixLineEnds(run.tmp) << kLblHeader << WithUnixLineEnds(run.lbl);
+    GTEST_SKIP() << "rewrote " << expectFile;
+  }
+  std::string tmp, lbl;
+  ASSERT_TRUE(SplitExpectation(ReadFileBytes(expectFile), tmp, lbl)) << expectFile << " lacks its two sections";
+  EXPECT_EQ(run.tmp, WithDosLineEnds(tmp)) << "NAME.TMP of " << expectFile;
+  EXPECT_EQ(run.lbl, WithDosLineEnds(lbl)) << "NAME.LBL of " << expectFile;
+}
+
+class Pass1ExtendedCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(Pass1ExtendedCase, WithExtend) { CheckExtendedCase(GetParam(), true); }
+
+TEST_P(Pass1ExtendedCase, WithoutExtend) { CheckExtendedCase(GetParam(), false); }
+
+INSTANTIATE_TEST_SUITE_P(Golden, Pass1ExtendedCase,
+                         testing::ValuesIn(CaseNames(std::string(PASS1_CASES_DIR) + "/extended")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -31,8 +31,8 @@ host::ChildResult RunWithOutput(const std::vector<std::string>& arguments, const
   return host::RunChild("/bin/sh", shellFree);
 }
 
-// Every argument list that is not exactly three files and the marker "gwt1"
-// is refused with the one message, exit code 1 and no file touched.
+// Every argument list that is not exactly three files, "EXTEND" or nothing,
+// and the marker "gwt1" is refused with the one message, exit code 1 and no file touched.
 TEST(Pass1Invocation, RefusesAnythingButTheDriversArgumentList) {
   const std::vector<std::vector<std::string>> refused = {
       {},
@@ -41,6 +41,10 @@ TEST(Pass1Invocation, RefusesAnythingButTheDriversArgumentList) {
       {"PROG.BAS", "PROG.TMP", "PROG.LBL", "GWT1"},
       {"PROG.BAS", "PROG.TMP", "PROG.LBL", "gwt2"},
       {"PROG.BAS", "PROG.TMP", "PROG.LBL", "gwt1", "extra"},
+      // EXTEND is taken only in its place before the marker, as written.
+      {"PROG.BAS", "PROG.TMP", "PROG.LBL", "extend", "gwt1"},
+      {"PROG.BAS", "PROG.TMP", "PROG.LBL", "gwt1", "EXTEND"},
+      {"PROG.BAS", "PROG.TMP", "PROG.LBL", "EXTEND", "EXTEND", "gwt1"},
   };
   for (const auto& arguments : refused) {
     ScratchDirectory directory;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/process.h"
 
@@ -41,11 +43,13 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes.str();
 }
 
-Pass1Run RunGwt1(const ScratchDirectory& directory, const std::string& basText) {
+Pass1Run RunGwt1(const ScratchDirectory& directory, const std::string& basText, bool extend) {
   directory.Write("PROG.BAS", basText);
-  host::ChildResult child = host::RunChild(
-      GWT1_PROGRAM,
-      {directory.File("PROG.BAS"), directory.File("PROG.TMP"), directory.File("PROG.LBL"), "gwt1"});
+  std::vector<std::string> arguments = {directory.File("PROG.BAS"), directory.File("PROG.TMP"),
+                                        directory.File("PROG.LBL")};
+  if (extend) arguments.push_back("EXTEND");
+  arguments.push_back("gwt1");
+  host::ChildResult child = host::RunChild(GWT1_PROGRAM, arguments);
   Pass1Run run;
   run.started = child.started;
   run.exitCode = child.exitCode;

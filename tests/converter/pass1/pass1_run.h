@@ -34,7 +34,8 @@ struct Pass1Run {
 };
 
 // gwt1 NAME.BAS NAME.TMP NAME.LBL gwt1 on `basText` (written byte for byte).
-Pass1Run RunGwt1(const ScratchDirectory& directory, const std::string& basText);
+// `extend`: with the argument EXTEND before the marker, as gwtrans ... EXTEND.
+Pass1Run RunGwt1(const ScratchDirectory& directory, const std::string& basText, bool extend = false);
 
 // LF line ends as CR LF, the way gwt1 writes its files.
 std::string WithDosLineEnds(const std::string& text);

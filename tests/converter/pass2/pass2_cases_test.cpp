@@ -96,18 +96,26 @@ TEST_P(Pass2Case, WritesExpectedTav) {
   WriteFile(scratch.File("T.BAS"), source);
 
   // The pass-2 option arguments, "x" where an option is not given.
+  // EXTEND goes before the marker, as gwtrans passes it.
   std::vector<std::string> options;
+  bool extend = false;
   std::istringstream words(file.Section("options"));
-  for (std::string word; words >> word;) options.push_back(word);
+  for (std::string word; words >> word;) {
+    if (word == "EXTEND")
+      extend = true;
+    else
+      options.push_back(word);
+  }
   while (options.size() < 3) options.push_back("x");
   const std::string tmp = scratch.File("T.TMP"), tav = scratch.File("T.TAV"), bas = scratch.File("T.BAS"),
                     lbl = scratch.File("T.LBL");
   const char* argv[] = {"gwt2", tmp.c_str(), tav.c_str(), bas.c_str(), lbl.c_str(),
-                        options[0].c_str(), options[1].c_str(), options[2].c_str(), "gwt2"};
+                        options[0].c_str(), options[1].c_str(), options[2].c_str(), extend ? "EXTEND" : "gwt2",
+                        "gwt2"};
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = gwt2::RunPass2(9, argv);
+  int code = gwt2::RunPass2(extend ? 10 : 9, argv);
   std::string errors = testing::internal::GetCapturedStderr();
   testing::internal::GetCapturedStdout();
 

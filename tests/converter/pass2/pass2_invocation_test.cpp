@@ -25,6 +25,10 @@ const InvocationCase kRefused[] = {
     {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "gwt1"}},
     {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "GWT2"}},
     {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "x", "gwt2"}},
+    // EXTEND only in its place before the marker.
+    {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "extend", "gwt2"}},
+    {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "gwt2", "EXTEND"}},
+    {{"N.TMP", "N.TAV", "N.BAS", "N.LBL", "x", "x", "x", "EXTEND", "EXTEND", "gwt2"}},
 };
 
 TEST(Pass2Invocation, RefusedWithoutPassMarker) {

@@ -1,0 +1,6 @@
+10 A=1:B(2)=A
+20 DIM C(3,4)
+30 C(1,2)=B(2):A(1)=5
+40 READ X,Y$
+50 DATA 7,"SEVEN"
+60 PRINT A;A(1)

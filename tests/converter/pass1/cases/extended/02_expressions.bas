@@ -1,0 +1,4 @@
+10 A=-B*2:C=2^3:D=-2^2
+20 E=INT(-2.5)+FIX(-2.5)+SGN(A)+ABS(-4)+SQR(2)+CINT(2.6)
+30 IF A$<B$ THEN 10
+40 F=A$>="X" AND B$<>"Y"
