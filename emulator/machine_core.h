@@ -113,6 +113,9 @@ class MachineCore final : public CpuHost {
   void TimerTick();
   uint64_t Instructions() const { return cpu->InstructionCount(); }
 
+  // Replaces the CPU engine by a fresh one of `kind` (between runs).
+  void SelectCpu(CpuKind kind);
+
   // --- Registers ---
   uint16_t Get(Register reg) const { return cpu->Get(reg); }
   void Set(Register reg, uint16_t value) { cpu->Set(reg, value); }
@@ -210,6 +213,7 @@ class MachineCore final : public CpuHost {
 
   // --- State ---
   Memory memory;
+  CpuKind cpuKind = DefaultCpuKind();
   std::unique_ptr<CpuEngine> cpu;
   DosFileSpace files;
 
