@@ -93,9 +93,9 @@ class Cpu8086 final : public CpuEngine {
   };
 
   // --- Memory, with the offset wrapping inside the segment ---
-  uint32_t Address(uint8_t segment, uint16_t offset) const { return (base_[segment] + offset) & kAddressMask; }
-  uint8_t Read8(uint8_t segment, uint16_t offset) const { return bytes_[Address(segment, offset)]; }
-  uint16_t Read16(uint8_t segment, uint16_t offset) const {
+  [[gnu::always_inline]] uint32_t Address(uint8_t segment, uint16_t offset) const { return (base_[segment] + offset) & kAddressMask; }
+  [[gnu::always_inline]] uint8_t Read8(uint8_t segment, uint16_t offset) const { return bytes_[Address(segment, offset)]; }
+  [[gnu::always_inline]] uint16_t Read16(uint8_t segment, uint16_t offset) const {
     uint32_t address = Address(segment, offset);
     if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
       uint16_t value;
@@ -104,8 +104,8 @@ class Cpu8086 final : public CpuEngine {
     }
     return static_cast<uint16_t>(bytes_[address] | Read8(segment, static_cast<uint16_t>(offset + 1)) << 8);
   }
-  void Write8(uint8_t segment, uint16_t offset, uint8_t value) { bytes_[Address(segment, offset)] = value; }
-  void Write16(uint8_t segment, uint16_t offset, uint16_t value) {
+  [[gnu::always_inline]] void Write8(uint8_t segment, uint16_t offset, uint8_t value) { bytes_[Address(segment, offset)] = value; }
+  [[gnu::always_inline]] void Write16(uint8_t segment, uint16_t offset, uint16_t value) {
     uint32_t address = Address(segment, offset);
     if (offset != 0xFFFF && address != kAddressMask) [[likely]] {
       std::memcpy(bytes_ + address, &value, 2);
@@ -116,39 +116,39 @@ class Cpu8086 final : public CpuEngine {
   }
 
   // --- Instruction bytes at CS:IP ---
-  uint8_t Fetch8() { return bytes_[(base_[kCS] + ip_++) & kAddressMask]; }
-  uint16_t Fetch16() {
+  [[gnu::always_inline]] uint8_t Fetch8() { return bytes_[(base_[kCS] + ip_++) & kAddressMask]; }
+  [[gnu::always_inline]] uint16_t Fetch16() {
     uint16_t low = Fetch8();
     return static_cast<uint16_t>(low | Fetch8() << 8);
   }
 
   // --- Registers ---
-  uint8_t& Reg8(uint8_t number) {
+  [[gnu::always_inline]] uint8_t& Reg8(uint8_t number) {
     return reinterpret_cast<uint8_t*>(regs_)[(number & 3) * 2 + (number >> 2)];
   }
-  void SetSegment(uint8_t segment, uint16_t value) {
+  [[gnu::always_inline]] void SetSegment(uint8_t segment, uint16_t value) {
     segs_[segment] = value;
     base_[segment] = static_cast<uint32_t>(value) << 4;
   }
-  void Push(uint16_t value) {
+  [[gnu::always_inline]] void Push(uint16_t value) {
     regs_[kSP] = static_cast<uint16_t>(regs_[kSP] - 2);
     Write16(kSS, regs_[kSP], value);
   }
-  uint16_t Pop() {
+  [[gnu::always_inline]] uint16_t Pop() {
     uint16_t value = Read16(kSS, regs_[kSP]);
     regs_[kSP] = static_cast<uint16_t>(regs_[kSP] + 2);
     return value;
   }
 
   // --- Operands ---
-  Operand DecodeModrm(uint8_t modrm, int segmentOverride);
-  uint8_t ReadOperand8(const Operand& op) { return op.isRegister ? Reg8(op.rm) : Read8(op.segment, op.offset); }
-  uint16_t ReadOperand16(const Operand& op) { return op.isRegister ? regs_[op.rm] : Read16(op.segment, op.offset); }
-  void WriteOperand8(const Operand& op, uint8_t value) {
+  Operand DecodeModrm(uint8_t modrm, int segmentOverride, uint16_t& ip);
+  [[gnu::always_inline]] uint8_t ReadOperand8(const Operand& op) { return op.isRegister ? Reg8(op.rm) : Read8(op.segment, op.offset); }
+  [[gnu::always_inline]] uint16_t ReadOperand16(const Operand& op) { return op.isRegister ? regs_[op.rm] : Read16(op.segment, op.offset); }
+  [[gnu::always_inline]] void WriteOperand8(const Operand& op, uint8_t value) {
     if (op.isRegister) Reg8(op.rm) = value;
     else Write8(op.segment, op.offset, value);
   }
-  void WriteOperand16(const Operand& op, uint16_t value) {
+  [[gnu::always_inline]] void WriteOperand16(const Operand& op, uint16_t value) {
     if (op.isRegister) regs_[op.rm] = value;
     else Write16(op.segment, op.offset, value);
   }

@@ -41,7 +41,7 @@ constexpr uint32_t kSign = 1u << (Bits - 1);
 
 // SF, ZF and PF of a result.
 template <int Bits>
-inline uint16_t SignZeroParity(uint32_t result) {
+[[gnu::always_inline]] inline uint16_t SignZeroParity(uint32_t result) {
   if constexpr (Bits == 8) {
     return kSignZeroParity[result & 0xFF];
   } else {
@@ -53,7 +53,7 @@ inline uint16_t SignZeroParity(uint32_t result) {
 }
 
 template <int Bits>
-inline uint32_t Add(uint16_t& flags, uint32_t a, uint32_t b, uint32_t carry) {
+[[gnu::always_inline]] inline uint32_t Add(uint16_t& flags, uint32_t a, uint32_t b, uint32_t carry) {
   uint32_t r = a + b + carry;
   uint16_t f = SignZeroParity<Bits>(r);
   f |= static_cast<uint16_t>((r >> Bits) & 1);                             // CF
@@ -64,7 +64,7 @@ inline uint32_t Add(uint16_t& flags, uint32_t a, uint32_t b, uint32_t carry) {
 }
 
 template <int Bits>
-inline uint32_t Sub(uint16_t& flags, uint32_t a, uint32_t b, uint32_t borrow) {
+[[gnu::always_inline]] inline uint32_t Sub(uint16_t& flags, uint32_t a, uint32_t b, uint32_t borrow) {
   uint32_t r = a - b - borrow;
   uint16_t f = SignZeroParity<Bits>(r);
   f |= static_cast<uint16_t>((r >> Bits) & 1);                             // CF (the borrow)
@@ -76,7 +76,7 @@ inline uint32_t Sub(uint16_t& flags, uint32_t a, uint32_t b, uint32_t borrow) {
 
 // AND, OR, XOR, TEST: CF and OF cleared, AF kept (undefined).
 template <int Bits>
-inline uint32_t Logic(uint16_t& flags, uint32_t r) {
+[[gnu::always_inline]] inline uint32_t Logic(uint16_t& flags, uint32_t r) {
   flags = static_cast<uint16_t>((flags & ~(kCF | kOF | kSF | kZF | kPF)) | SignZeroParity<Bits>(r));
   return r;
 }
@@ -84,7 +84,7 @@ inline uint32_t Logic(uint16_t& flags, uint32_t r) {
 // The eight ALU operations of opcodes 00h-3Dh and group 1 (80h-83h), by the
 // operation field. CMP returns `a` so the caller can store unconditionally.
 template <int Bits>
-inline uint32_t Alu(uint16_t& flags, AluOp op, uint32_t a, uint32_t b) {
+[[gnu::always_inline]] inline uint32_t Alu(uint16_t& flags, AluOp op, uint32_t a, uint32_t b) {
   switch (op) {
     case AluOp::Add: return Add<Bits>(flags, a, b, 0);
     case AluOp::Or: return Logic<Bits>(flags, a | b);
@@ -99,7 +99,7 @@ inline uint32_t Alu(uint16_t& flags, AluOp op, uint32_t a, uint32_t b) {
 }
 
 template <int Bits>
-inline uint32_t Inc(uint16_t& flags, uint32_t a) {
+[[gnu::always_inline]] inline uint32_t Inc(uint16_t& flags, uint32_t a) {
   uint16_t carry = flags & kCF;
   uint32_t r = Add<Bits>(flags, a, 1, 0);
   flags = static_cast<uint16_t>((flags & ~kCF) | carry);
@@ -107,7 +107,7 @@ inline uint32_t Inc(uint16_t& flags, uint32_t a) {
 }
 
 template <int Bits>
-inline uint32_t Dec(uint16_t& flags, uint32_t a) {
+[[gnu::always_inline]] inline uint32_t Dec(uint16_t& flags, uint32_t a) {
   uint16_t carry = flags & kCF;
   uint32_t r = Sub<Bits>(flags, a, 1, 0);
   flags = static_cast<uint16_t>((flags & ~kCF) | carry);
@@ -119,7 +119,7 @@ inline uint32_t Dec(uint16_t& flags, uint32_t a) {
 //   AAA, AAS  AF = CF = whether AL was adjusted; AL keeps its low digit (OF SF ZF PF undefined)
 //   AAM, AAD  SF ZF PF of AL (OF AF CF undefined)
 
-inline void Daa(uint16_t& flags, uint8_t& al) {
+[[gnu::always_inline]] inline void Daa(uint16_t& flags, uint8_t& al) {
   uint8_t old = al;
   bool carry = flags & kCF;
   uint16_t f = 0;
@@ -134,7 +134,7 @@ inline void Daa(uint16_t& flags, uint8_t& al) {
   flags = static_cast<uint16_t>((flags & ~(kCF | kAF | kSF | kZF | kPF)) | f | SignZeroParity<8>(al));
 }
 
-inline void Das(uint16_t& flags, uint8_t& al) {
+[[gnu::always_inline]] inline void Das(uint16_t& flags, uint8_t& al) {
   uint8_t old = al;
   bool carry = flags & kCF;
   uint16_t f = 0;
@@ -150,7 +150,7 @@ inline void Das(uint16_t& flags, uint8_t& al) {
   flags = static_cast<uint16_t>((flags & ~(kCF | kAF | kSF | kZF | kPF)) | f | SignZeroParity<8>(al));
 }
 
-inline void Aaa(uint16_t& flags, uint8_t& al, uint8_t& ah) {
+[[gnu::always_inline]] inline void Aaa(uint16_t& flags, uint8_t& al, uint8_t& ah) {
   if ((al & 0x0F) > 9 || (flags & kAF)) {
     al = static_cast<uint8_t>(al + 6);
     ah = static_cast<uint8_t>(ah + 1);
@@ -161,7 +161,7 @@ inline void Aaa(uint16_t& flags, uint8_t& al, uint8_t& ah) {
   al &= 0x0F;
 }
 
-inline void Aas(uint16_t& flags, uint8_t& al, uint8_t& ah) {
+[[gnu::always_inline]] inline void Aas(uint16_t& flags, uint8_t& al, uint8_t& ah) {
   if ((al & 0x0F) > 9 || (flags & kAF)) {
     al = static_cast<uint8_t>(al - 6);
     ah = static_cast<uint8_t>(ah - 1);
@@ -173,13 +173,13 @@ inline void Aas(uint16_t& flags, uint8_t& al, uint8_t& ah) {
 }
 
 // AAM with a base other than 0 (0 is the divide error, raised by the caller).
-inline void Aam(uint16_t& flags, uint8_t& al, uint8_t& ah, uint8_t base) {
+[[gnu::always_inline]] inline void Aam(uint16_t& flags, uint8_t& al, uint8_t& ah, uint8_t base) {
   ah = static_cast<uint8_t>(al / base);
   al = static_cast<uint8_t>(al % base);
   flags = static_cast<uint16_t>((flags & ~(kSF | kZF | kPF)) | SignZeroParity<8>(al));
 }
 
-inline void Aad(uint16_t& flags, uint8_t& al, uint8_t& ah, uint8_t base) {
+[[gnu::always_inline]] inline void Aad(uint16_t& flags, uint8_t& al, uint8_t& ah, uint8_t base) {
   al = static_cast<uint8_t>(ah * base + al);
   ah = 0;
   flags = static_cast<uint16_t>((flags & ~(kSF | kZF | kPF)) | SignZeroParity<8>(al));

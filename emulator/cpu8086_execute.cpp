@@ -15,7 +15,13 @@ using alu::ShiftOp;
 
 // The effective address of a ModRM byte (its displacement bytes follow at
 // CS:IP). BP-based forms default to SS, the others to DS.
-[[gnu::always_inline]] inline Cpu8086::Operand Cpu8086::DecodeModrm(uint8_t modrm, int segmentOverride) {
+[[gnu::always_inline]] inline Cpu8086::Operand Cpu8086::DecodeModrm(uint8_t modrm, int segmentOverride,
+                                                                    uint16_t& ip) {
+  auto fetch8 = [&]() __attribute__((always_inline)) { return bytes_[(base_[kCS] + ip++) & kAddressMask]; };
+  auto fetch16 = [&]() __attribute__((always_inline)) {
+    uint16_t low = fetch8();
+    return static_cast<uint16_t>(low | fetch8() << 8);
+  };
   Operand op;
   op.reg = (modrm >> 3) & 7;
   uint8_t mod = modrm >> 6;
@@ -36,7 +42,7 @@ using alu::ShiftOp;
     case 5: offset = regs_[kDI]; break;
     case 6:
       if (mod == 0) {
-        offset = Fetch16();
+        offset = fetch16();
       } else {
         offset = regs_[kBP];
         segment = kSS;
@@ -44,8 +50,8 @@ using alu::ShiftOp;
       break;
     case 7: offset = regs_[kBX]; break;
   }
-  if (mod == 1) offset = static_cast<uint16_t>(offset + static_cast<int8_t>(Fetch8()));
-  else if (mod == 2) offset = static_cast<uint16_t>(offset + Fetch16());
+  if (mod == 1) offset = static_cast<uint16_t>(offset + static_cast<int8_t>(fetch8()));
+  else if (mod == 2) offset = static_cast<uint16_t>(offset + fetch16());
   op.segment = segmentOverride >= 0 ? static_cast<uint8_t>(segmentOverride) : segment;
   op.offset = offset;
   return op;
@@ -177,15 +183,50 @@ bool Cpu8086::UnaryGroup(const Operand& op, bool word) {
 RunEnd Cpu8086::Run(uint64_t budget) {
   stopRequested_ = false;
   end_ = budget > std::numeric_limits<uint64_t>::max() - count_ ? std::numeric_limits<uint64_t>::max()
-                                                                 : count_ + budget;
-  uint16_t start = ip_;
-  while (count_ < end_) {
-    start = ip_;
+                                                                  : count_ + budget;
+  // IP and the count live in locals inside the loop (memory writes through
+  // the byte array could otherwise alias them); they go back to the members
+  // around every call that can look at them.
+  uint16_t ip = ip_;
+  uint64_t count = count_;
+  const uint64_t end = end_;
+  auto syncOut = [&]() __attribute__((always_inline)) {
+    ip_ = ip;
+    count_ = count;
+  };
+  auto syncIn = [&]() __attribute__((always_inline)) {
+    ip = ip_;
+    count = count_;
+  };
+  auto fetch8 = [&]() __attribute__((always_inline)) { return bytes_[(base_[kCS] + ip++) & kAddressMask]; };
+  auto fetch16 = [&]() __attribute__((always_inline)) {
+    uint16_t low = fetch8();
+    return static_cast<uint16_t>(low | fetch8() << 8);
+  };
+  auto interrupt = [&](uint8_t number, bool fault) {
+    syncOut();
+    RaiseInterrupt(number, fault);
+    syncIn();
+  };
+  auto portIn = [&](uint16_t port) {
+    syncOut();
+    uint8_t value = PortIn8(port);
+    syncIn();
+    return value;
+  };
+  auto portOut = [&](uint16_t port, uint8_t value) {
+    syncOut();
+    PortOut8(port, value);
+    syncIn();
+  };
+  uint16_t start = ip;
+  while (count < end) {
+    start = ip;
     const bool trap = flags_ & kTF;
     bool shadow = false;  // MOV SS or POP SS: no trap before the next instruction
     int segmentOverride = -1;
     uint8_t rep = 0;
-    uint8_t opcode = Fetch8();
+    uint8_t opcode = fetch8();
     if (kOpcodeInfo[opcode].kind != OpcodeKind::Instruction) [[unlikely]] {
       int prefixes = 0;
       while (kOpcodeInfo[opcode].kind == OpcodeKind::Prefix) {
@@ -198,19 +239,19 @@ RunEnd Cpu8086::Run(uint64_t budget) {
           case kRep: case kRepne: rep = opcode; break;
           default: break;  // LOCK
         }
-        opcode = Fetch8();
+        opcode = fetch8();
       }
       if (kOpcodeInfo[opcode].kind == OpcodeKind::Invalid) goto illegal;
     }
     {
       Operand m;
       if (kOpcodeInfo[opcode].modrm) {
-        uint8_t modrm = Fetch8();
+        uint8_t modrm = fetch8();
         if (!((kOpcodeInfo[opcode].validRegs >> ((modrm >> 3) & 7)) & 1)) [[unlikely]] goto illegal;
-        m = DecodeModrm(modrm, segmentOverride);
+        m = DecodeModrm(modrm, segmentOverride, ip);
       }
       const uint8_t dataSegment = segmentOverride >= 0 ? static_cast<uint8_t>(segmentOverride) : kDS;
-      ++count_;
+      ++count;
       switch (opcode) {
         // --- ALU rows 00h-3Dh: r/m,reg  reg,r/m  AL/AX,imm ---
 #define ALU_ROW(row, operation)                                                                      \
@@ -234,11 +275,11 @@ RunEnd Cpu8086::Run(uint64_t budget) {
     break;                                                                                           \
   case row + 4: {                                                                                    \
     uint8_t& r = Reg8(0);                                                                            \
-    r = static_cast<uint8_t>(alu::Alu<8>(flags_, operation, r, Fetch8()));                           \
+    r = static_cast<uint8_t>(alu::Alu<8>(flags_, operation, r, fetch8()));                           \
     break;                                                                                           \
   }                                                                                                  \
   case row + 5:                                                                                      \
-    regs_[kAX] = static_cast<uint16_t>(alu::Alu<16>(flags_, operation, regs_[kAX], Fetch16()));     \
+    regs_[kAX] = static_cast<uint16_t>(alu::Alu<16>(flags_, operation, regs_[kAX], fetch16()));     \
     break;
         ALU_ROW(0x00, AluOp::Add)
         ALU_ROW(0x08, AluOp::Or)
@@ -265,16 +306,16 @@ RunEnd Cpu8086::Run(uint64_t budget) {
         case 0x37: alu::Aaa(flags_, Reg8(0), Reg8(4)); break;
         case 0x3F: alu::Aas(flags_, Reg8(0), Reg8(4)); break;
         case 0xD4: {
-          uint8_t base = Fetch8();
+          uint8_t base = fetch8();
           if (base == 0) {
-            RaiseInterrupt(0, true);
-            if (stopRequested_) return RunEnd::Stopped;
+            interrupt(0, true);
+            if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
             continue;
           }
           alu::Aam(flags_, Reg8(0), Reg8(4), base);
           break;
         }
-        case 0xD5: alu::Aad(flags_, Reg8(0), Reg8(4), Fetch8()); break;
+        case 0xD5: alu::Aad(flags_, Reg8(0), Reg8(4), fetch8()); break;
 
         // --- INC, DEC, PUSH, POP of a word register ---
         case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
@@ -297,22 +338,22 @@ RunEnd Cpu8086::Run(uint64_t budget) {
         // --- Conditional jumps ---
         case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
         case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: {
-          auto displacement = static_cast<int8_t>(Fetch8());
-          if (Condition(flags_, opcode & 15)) ip_ = static_cast<uint16_t>(ip_ + displacement);
+          auto displacement = static_cast<int8_t>(fetch8());
+          if (Condition(flags_, opcode & 15)) ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
 
         // --- Group 1: ALU r/m,imm (82h is the 8086's copy of 80h) ---
         case 0x80: case 0x82: {
           auto operation = static_cast<AluOp>(m.reg);
-          uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags_, operation, ReadOperand8(m), Fetch8()));
+          uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags_, operation, ReadOperand8(m), fetch8()));
           if (operation != AluOp::Cmp) WriteOperand8(m, r);
           break;
         }
         case 0x81: case 0x83: {
           auto operation = static_cast<AluOp>(m.reg);
           uint16_t value = ReadOperand16(m);
-          uint16_t immediate = opcode == 0x81 ? Fetch16() : static_cast<uint16_t>(static_cast<int8_t>(Fetch8()));
+          uint16_t immediate = opcode == 0x81 ? fetch16() : static_cast<uint16_t>(static_cast<int8_t>(fetch8()));
           uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags_, operation, value, immediate));
           if (operation != AluOp::Cmp) WriteOperand16(m, r);
           break;
@@ -359,12 +400,12 @@ RunEnd Cpu8086::Run(uint64_t budget) {
         case 0x98: Reg8(4) = (Reg8(0) & 0x80) ? 0xFF : 0x00; break;
         case 0x99: regs_[kDX] = (regs_[kAX] & 0x8000) ? 0xFFFF : 0x0000; break;
         case 0x9A: {
-          uint16_t offset = Fetch16();
-          uint16_t segment = Fetch16();
+          uint16_t offset = fetch16();
+          uint16_t segment = fetch16();
           Push(segs_[kCS]);
-          Push(ip_);
+          Push(ip);
           SetSegment(kCS, segment);
-          ip_ = offset;
+          ip = offset;
           break;
         }
         case 0x9B: break;  // WAIT: no coprocessor
@@ -374,38 +415,40 @@ RunEnd Cpu8086::Run(uint64_t budget) {
         case 0x9F: Reg8(4) = static_cast<uint8_t>(flags_); break;
 
         // --- MOV AL/AX to and from a direct address ---
-        case 0xA0: Reg8(0) = Read8(dataSegment, Fetch16()); break;
-        case 0xA1: regs_[kAX] = Read16(dataSegment, Fetch16()); break;
-        case 0xA2: Write8(dataSegment, Fetch16(), Reg8(0)); break;
-        case 0xA3: Write16(dataSegment, Fetch16(), regs_[kAX]); break;
+        case 0xA0: Reg8(0) = Read8(dataSegment, fetch16()); break;
+        case 0xA1: regs_[kAX] = Read16(dataSegment, fetch16()); break;
+        case 0xA2: Write8(dataSegment, fetch16(), Reg8(0)); break;
+        case 0xA3: Write16(dataSegment, fetch16(), regs_[kAX]); break;
 
         // --- String instructions ---
         case 0xA4: case 0xA5: case 0xA6: case 0xA7: case 0xAA: case 0xAB: case 0xAC: case 0xAD:
         case 0xAE: case 0xAF:
+          syncOut();
           if (!StringInstruction(opcode, rep, segmentOverride)) {
             ip_ = start;
             return RunEnd::Budget;
           }
+          count = count_;
           break;
-        case 0xA8: alu::Logic<8>(flags_, Reg8(0) & Fetch8()); break;
-        case 0xA9: alu::Logic<16>(flags_, regs_[kAX] & Fetch16()); break;
+        case 0xA8: alu::Logic<8>(flags_, Reg8(0) & fetch8()); break;
+        case 0xA9: alu::Logic<16>(flags_, regs_[kAX] & fetch16()); break;
 
         // --- MOV register,imm ---
         case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-          Reg8(opcode & 7) = Fetch8();
+          Reg8(opcode & 7) = fetch8();
           break;
         case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-          regs_[opcode & 7] = Fetch16();
+          regs_[opcode & 7] = fetch16();
           break;
 
         // --- Returns, LES, LDS, MOV r/m,imm ---
         case 0xC2: {
-          uint16_t release = Fetch16();
-          ip_ = Pop();
+          uint16_t release = fetch16();
+          ip = Pop();
           regs_[kSP] = static_cast<uint16_t>(regs_[kSP] + release);
           break;
         }
-        case 0xC3: ip_ = Pop(); break;
+        case 0xC3: ip = Pop(); break;
         case 0xC4: case 0xC5: {
           if (m.isRegister) goto illegalCounted;
           uint16_t offset = Read16(m.segment, m.offset);
@@ -414,11 +457,11 @@ RunEnd Cpu8086::Run(uint64_t budget) {
           SetSegment(opcode == 0xC4 ? kES : kDS, segment);
           break;
         }
-        case 0xC6: WriteOperand8(m, Fetch8()); break;
-        case 0xC7: WriteOperand16(m, Fetch16()); break;
+        case 0xC6: WriteOperand8(m, fetch8()); break;
+        case 0xC7: WriteOperand16(m, fetch16()); break;
         case 0xCA: case 0xCB: {
-          uint16_t release = opcode == 0xCA ? Fetch16() : 0;
-          ip_ = Pop();
+          uint16_t release = opcode == 0xCA ? fetch16() : 0;
+          ip = Pop();
           SetSegment(kCS, Pop());
           regs_[kSP] = static_cast<uint16_t>(regs_[kSP] + release);
           break;
@@ -426,20 +469,20 @@ RunEnd Cpu8086::Run(uint64_t budget) {
 
         // --- Interrupts: no single-step trap after them ---
         case 0xCC:
-          RaiseInterrupt(3, false);
-          if (stopRequested_) return RunEnd::Stopped;
+          interrupt(3, false);
+          if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
           continue;
         case 0xCD:
-          RaiseInterrupt(Fetch8(), false);
-          if (stopRequested_) return RunEnd::Stopped;
+          interrupt(fetch8(), false);
+          if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
           continue;
         case 0xCE:
           if (!(flags_ & kOF)) break;
-          RaiseInterrupt(4, false);
-          if (stopRequested_) return RunEnd::Stopped;
+          interrupt(4, false);
+          if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
           continue;
         case 0xCF:
-          ip_ = Pop();
+          ip = Pop();
           SetSegment(kCS, Pop());
           flags_ = static_cast<uint16_t>((Pop() & kFlagsMask) | kFlagsFixed);
           break;
@@ -459,60 +502,60 @@ RunEnd Cpu8086::Run(uint64_t budget) {
 
         // --- Loops and jumps ---
         case 0xE0: case 0xE1: case 0xE2: {
-          auto displacement = static_cast<int8_t>(Fetch8());
+          auto displacement = static_cast<int8_t>(fetch8());
           regs_[kCX] = static_cast<uint16_t>(regs_[kCX] - 1);
           bool taken = regs_[kCX] != 0;
           if (opcode == 0xE0) taken = taken && !(flags_ & kZF);
           else if (opcode == 0xE1) taken = taken && (flags_ & kZF);
-          if (taken) ip_ = static_cast<uint16_t>(ip_ + displacement);
+          if (taken) ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
         case 0xE3: {
-          auto displacement = static_cast<int8_t>(Fetch8());
-          if (regs_[kCX] == 0) ip_ = static_cast<uint16_t>(ip_ + displacement);
+          auto displacement = static_cast<int8_t>(fetch8());
+          if (regs_[kCX] == 0) ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
         case 0xE8: {
-          uint16_t displacement = Fetch16();
-          Push(ip_);
-          ip_ = static_cast<uint16_t>(ip_ + displacement);
+          uint16_t displacement = fetch16();
+          Push(ip);
+          ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
         case 0xE9: {
-          uint16_t displacement = Fetch16();
-          ip_ = static_cast<uint16_t>(ip_ + displacement);
+          uint16_t displacement = fetch16();
+          ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
         case 0xEA: {
-          uint16_t offset = Fetch16();
-          SetSegment(kCS, Fetch16());
-          ip_ = offset;
+          uint16_t offset = fetch16();
+          SetSegment(kCS, fetch16());
+          ip = offset;
           break;
         }
         case 0xEB: {
-          auto displacement = static_cast<int8_t>(Fetch8());
-          ip_ = static_cast<uint16_t>(ip_ + displacement);
+          auto displacement = static_cast<int8_t>(fetch8());
+          ip = static_cast<uint16_t>(ip + displacement);
           break;
         }
 
         // --- Ports: a word is two byte ports ---
         case 0xE4: case 0xE5: case 0xEC: case 0xED: {
-          uint16_t port = opcode <= 0xE5 ? Fetch8() : regs_[kDX];
-          Reg8(0) = PortIn8(port);
-          if (opcode & 1) Reg8(4) = PortIn8(static_cast<uint16_t>(port + 1));
-          if (stopRequested_) return RunEnd::Stopped;
+          uint16_t port = opcode <= 0xE5 ? fetch8() : regs_[kDX];
+          Reg8(0) = portIn(port);
+          if (opcode & 1) Reg8(4) = portIn(static_cast<uint16_t>(port + 1));
+          if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
           break;
         }
         case 0xE6: case 0xE7: case 0xEE: case 0xEF: {
-          uint16_t port = opcode <= 0xE7 ? Fetch8() : regs_[kDX];
-          PortOut8(port, Reg8(0));
-          if (opcode & 1) PortOut8(static_cast<uint16_t>(port + 1), Reg8(4));
-          if (stopRequested_) return RunEnd::Stopped;
+          uint16_t port = opcode <= 0xE7 ? fetch8() : regs_[kDX];
+          portOut(port, Reg8(0));
+          if (opcode & 1) portOut(static_cast<uint16_t>(port + 1), Reg8(4));
+          if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
           break;
         }
 
         // --- HLT, flag instructions ---
-        case 0xF4: return RunEnd::Halted;
+        case 0xF4: syncOut(); return RunEnd::Halted;
         case 0xF5: flags_ ^= kCF; break;
         case 0xF8: flags_ &= static_cast<uint16_t>(~kCF); break;
         case 0xF9: flags_ |= kCF; break;
@@ -523,10 +566,13 @@ RunEnd Cpu8086::Run(uint64_t budget) {
 
         // --- Group 3, group 4 (INC/DEC byte), group 5 ---
         case 0xF6: case 0xF7:
+          syncOut();
           if (!UnaryGroup(m, opcode == 0xF7)) {
-            if (stopRequested_) return RunEnd::Stopped;
+            syncIn();
+            if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
             continue;
           }
+          syncIn();
           break;
         case 0xFE:
           WriteOperand8(m, static_cast<uint8_t>(m.reg == 0 ? alu::Inc<8>(flags_, ReadOperand8(m))
@@ -538,8 +584,8 @@ RunEnd Cpu8086::Run(uint64_t budget) {
             case 1: WriteOperand16(m, static_cast<uint16_t>(alu::Dec<16>(flags_, ReadOperand16(m)))); break;
             case 2: {
               uint16_t target = ReadOperand16(m);
-              Push(ip_);
-              ip_ = target;
+              Push(ip);
+              ip = target;
               break;
             }
             case 3: case 5: {
@@ -548,13 +594,13 @@ RunEnd Cpu8086::Run(uint64_t budget) {
               uint16_t segment = Read16(m.segment, static_cast<uint16_t>(m.offset + 2));
               if (m.reg == 3) {
                 Push(segs_[kCS]);
-                Push(ip_);
+                Push(ip);
               }
               SetSegment(kCS, segment);
-              ip_ = offset;
+              ip = offset;
               break;
             }
-            case 4: ip_ = ReadOperand16(m); break;
+            case 4: ip = ReadOperand16(m); break;
             default:  // 6: PUSH r/m; PUSH SP pushes the new SP, as 54h does
               if (m.isRegister && m.rm == kSP) {
                 regs_[kSP] = static_cast<uint16_t>(regs_[kSP] - 2);
@@ -573,15 +619,17 @@ RunEnd Cpu8086::Run(uint64_t budget) {
     }
     // The single-step trap: after an instruction that began with TF set.
     if (trap && !shadow) [[unlikely]] {
-      RaiseInterrupt(1, false);
-      if (stopRequested_) return RunEnd::Stopped;
+      interrupt(1, false);
+      if (stopRequested_) { syncOut(); return RunEnd::Stopped; }
     }
   }
+  syncOut();
   return RunEnd::Budget;
 
 illegalCounted:
-  --count_;
+  --count;
 illegal:
+  count_ = count;
   ip_ = start;
   return RunEnd::IllegalInstruction;
 }

@@ -274,7 +274,10 @@ class LockstepEngine final : public CpuEngine {
            own_.Get(Register::IP) == startIp && own_.InstructionCount() < end)
       own = own_.Run(1);
     if (in.repeated && own == RunEnd::Budget && own_.Get(Register::IP) == startIp && own_.Get(Register::CS) == startCs) {
-      // The budget ended inside the REP: the next Run starts from our state.
+      // The budget ended inside the REP: the oracle cannot stop there, so it
+      // takes over our state (memory compared first, as far as it is ours).
+      CompareAllMemoryExcept(in, before);
+      Resync();
       return own;
     }
     RunEnd oracle = oracle_->Run(1);
@@ -402,6 +405,27 @@ class LockstepEngine final : public CpuEngine {
     // The undefined flags follow our core.
     if (ourFlags != theirFlags) oracle_->Set(Register::Flags, ourFlags);
     return pushSp || asciiAdjust;
+  }
+
+  // The whole memory but the bytes a REP string instruction has stored so far.
+  void CompareAllMemoryExcept(const Instruction& in, const uint16_t* before) {
+    if (in.opcode == 0xA6 || in.opcode == 0xA7 || in.opcode == 0xAC || in.opcode == 0xAD ||
+        in.opcode == 0xAE || in.opcode == 0xAF) {
+      CompareAllMemory();
+      return;
+    }
+    uint16_t from = before[5], to = own_.Get(Register::DI);
+    uint16_t low = from < to ? from : to;
+    uint32_t count = static_cast<uint32_t>(from < to ? to - from : from - to) + 2;
+    std::vector<uint8_t> saved(count);
+    uint16_t es = own_.Get(Register::ES);
+    for (uint32_t k = 0; k < count; ++k) {
+      uint32_t address = Linear(es, static_cast<uint16_t>(low + k));
+      saved[k] = shadow_.Read8(address);
+      shadow_.Write8(address, memory_.Read8(address));
+    }
+    CompareAllMemory();
+    for (uint32_t k = 0; k < count; ++k) shadow_.Write8(Linear(es, static_cast<uint16_t>(low + k)), saved[k]);
   }
 
   void CompareAllMemory() {

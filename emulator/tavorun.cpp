@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,6 +72,11 @@ void PrintHelp() {
       "  --com1-input FILE ... --com4-input FILE   what it receives there (default: each\n"
       "                          port without input file is a loopback)\n"
       "  --sound FILE            speaker events to FILE (milliseconds, frequency or off)\n"
+      "  --cpu ENGINE            the CPU: 8086 (our own, the default), x86emu (libx86emu),\n"
+      "                          lockstep (both, compared after every instruction; the first\n"
+      "                          difference is reported and ends tavorun)\n"
+      "  --stats                 at the end, the instructions executed, the virtual time and\n"
+      "                          the host time, on standard error\n"
       "  --help                  this text\n"
       "\n"
       "Exit status: the program's return code (0-255), or:\n",
@@ -156,6 +162,16 @@ bool ParseNumbers(const std::string& text, char separator, int (&parts)[3]) {
   return in.peek() == EOF;
 }
 
+// --stats: what the run cost, for users and benchmarks.
+void PrintStats(const emulator::DosMachine& machine, double hostSeconds) {
+  auto instructions = static_cast<unsigned long long>(machine.InstructionCount());
+  std::fprintf(stderr, "tavorun: cpu %s: %llu instructions, virtual time %.3f s, host time %.3f s",
+               emulator::CpuKindName(machine.Cpu()), instructions, machine.VirtualMilliseconds() / 1000.0,
+               hostSeconds);
+  if (hostSeconds > 0) std::fprintf(stderr, " (%.1f million instructions/s)", instructions / hostSeconds / 1e6);
+  std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +179,7 @@ int main(int argc, char** argv) {
   emulator::DosMachine machine;
   emulator::DateTime dateTime;
   bool haveDate = false, haveTime = false, transcript = false, haveKeys = false, haveBound = false;
+  bool stats = false;
   uint64_t bound = 0;
   std::string printerFile, soundFile;
   std::string serialFiles[4];
@@ -188,6 +205,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--realtime") {
       machine.SetRealtime(true);
+      continue;
+    }
+    if (option == "--stats") {
+      stats = true;
       continue;
     }
     if (i + 1 >= args.size()) return usage("option " + option + " needs a value");
@@ -225,6 +246,10 @@ int main(int argc, char** argv) {
       bound = std::strtoull(value.c_str(), &end, 10);
       if (value.empty() || *end != 0 || value[0] == '-') return usage("--max-instructions wants a number");
       haveBound = true;
+    } else if (option == "--cpu") {
+      emulator::CpuKind kind;
+      if (!emulator::ParseCpuKind(value, kind)) return usage("--cpu wants 8086, x86emu or lockstep");
+      machine.SetCpu(kind);
     } else if (option == "--printer") {
       printerFile = value;
     } else if (option == "--sound") {
@@ -295,7 +320,9 @@ int main(int argc, char** argv) {
     screen.Begin();
     machine.SetRefreshHook(&LiveScreen::Refresh, &screen);
   }
+  auto hostStart = std::chrono::steady_clock::now();
   emulator::RunResult result = machine.Run(bound);
+  double hostSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hostStart).count();
   if (live) {
     screen.Draw();
     screen.terminal.End();
@@ -337,6 +364,8 @@ int main(int argc, char** argv) {
     }
     if (!WriteFile(soundFile, out.str())) std::fprintf(stderr, "tavorun: cannot write %s\n", soundFile.c_str());
   }
+
+  if (stats) PrintStats(machine, hostSeconds);
 
   if (result.reason == StopReason::Exited) return result.exitCode;
   std::fprintf(stderr, "tavorun: %s\n", result.message.c_str());
