@@ -21,6 +21,10 @@
 //     the 8086 after it;
 //   - IDIV with a quotient of -80h (-8000h): the 8086 raises the divide error;
 //   - AAA and AAS: libx86emu carries from AL into AH (AX + 106h);
+//   - SAR by 1 clears OF; libx86emu keeps it;
+//   - the single-step trap (TF): libx86emu has none;
+//   - C6h/C7h with a reg field other than 0: MOV r/m,imm on the 8086, a CPU
+//     exception in libx86emu;
 //   - LEA, LES, LDS and the far indirect CALL/JMP with a register operand:
 //     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception).
 // A REP string instruction is one step of the comparison: our core runs all
@@ -295,12 +299,16 @@ class LockstepEngine final : public CpuEngine {
     bool ownInterrupt = !ownCalls_.empty() && ownCalls_[0].kind == HostCall::Kind::Interrupt;
     bool oracleFault = !oracleCalls_.empty() && oracleCalls_[0].kind == HostCall::Kind::Interrupt && oracleCalls_[0].fault;
     if (oracleFault && oracleCalls_[0].number != 0 && !ownInterrupt) {
-      // libx86emu's fault on a word at offset FFFFh.
-      if (!TouchesSegmentEnd(in, before)) Report(in, before, "libx86emu raised " + oracleCalls_[0].Text());
+      // libx86emu's fault on a word at offset FFFFh, or on C6h/C7h with a
+      // reg field other than 0 (MOV r/m,imm on the 8086).
+      bool movAlias = (in.opcode == 0xC6 || in.opcode == 0xC7) && in.reg != 0 && oracleCalls_[0].number == 6;
+      if (!movAlias && !TouchesSegmentEnd(in, before)) Report(in, before, "libx86emu raised " + oracleCalls_[0].Text());
       resync = true;
     } else if (ownInterrupt || oracleFault) {
       if (!ownInterrupt || oracleCalls_.empty() || oracleCalls_[0].kind != HostCall::Kind::Interrupt) {
-        if (!(ownInterrupt && ownCalls_[0].number == 0 && IsQuotientOfMinimum(in, before)))
+        bool singleStep = ownInterrupt && ownCalls_[0].number == 1 && !ownCalls_[0].fault && (before[9] & kTF);
+        bool minimumQuotient = ownInterrupt && ownCalls_[0].number == 0 && IsQuotientOfMinimum(in, before);
+        if (!singleStep && !minimumQuotient)
           Report(in, before, "host calls differ: ours " + CallsText(ownCalls_) + ", libx86emu's " + CallsText(oracleCalls_));
       } else {
         HostCall ours = ownCalls_[0], theirs = oracleCalls_[0];
@@ -369,6 +377,10 @@ class LockstepEngine final : public CpuEngine {
     if (longShift) return true;
 
     uint16_t undefined = UndefinedFlags(in.bytes + 0, kInstructionBytes, cl);
+    // SAR by 1 clears OF on the 8086; libx86emu keeps it.
+    bool sarByOne = in.reg == 7 && (in.opcode == 0xD0 || in.opcode == 0xD1 ||
+                                    ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 1));
+    if (sarByOne && !(own_.Get(Register::Flags) & kOF)) undefined |= kOF;
     std::string differences;
     for (size_t k = 0; k < std::size(kCompared); ++k) {
       uint16_t ours = own_.Get(kCompared[k]), theirs = oracle_->Get(kCompared[k]);
