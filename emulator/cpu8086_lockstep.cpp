@@ -29,6 +29,7 @@
 //     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception).
 // A REP string instruction is one step of the comparison: our core runs all
 // its iterations first. Undefined flags are taken over from our core.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -404,10 +405,10 @@ class LockstepEngine final : public CpuEngine {
     if (in.hasMemoryOperand) compare(in.segment, in.offset, 4);
     if (!pushSp) compare(kSS, static_cast<uint16_t>(before[7] - 6), 6);
     if (in.opcode >= 0xA4 && in.opcode <= 0xAF) {
-      uint16_t from = before[5], to = own_.Get(Register::DI);
-      uint16_t low = from < to ? from : to;
-      int count = (from < to ? to - from : from - to) + 2;
-      compare(kES, static_cast<uint16_t>(low - 2), count + 2);
+      uint16_t low;
+      uint32_t count;
+      StringRange(before, low, count);
+      compare(kES, low, static_cast<int>(count));
     }
     if (!differences.empty()) {
       if (asciiAdjust && differences.find("FLAGS") == std::string::npos && differences.find("memory") == std::string::npos)
@@ -419,6 +420,16 @@ class LockstepEngine final : public CpuEngine {
     return pushSp || asciiAdjust;
   }
 
+  // The offsets in ES a string instruction has stored to, from DI before it
+  // to DI now in the direction DF gives, with a word's margin either side.
+  void StringRange(const uint16_t* before, uint16_t& low, uint32_t& count) const {
+    uint16_t from = before[5], to = own_.Get(Register::DI);
+    bool down = before[9] & kDF;
+    uint16_t stored = static_cast<uint16_t>(down ? from - to : to - from);
+    low = static_cast<uint16_t>((down ? to : from) - 2);
+    count = std::min<uint32_t>(static_cast<uint32_t>(stored) + 6, 0x10000);
+  }
+
   // The whole memory but the bytes a REP string instruction has stored so far.
   void CompareAllMemoryExcept(const Instruction& in, const uint16_t* before) {
     if (in.opcode == 0xA6 || in.opcode == 0xA7 || in.opcode == 0xAC || in.opcode == 0xAD ||
@@ -426,9 +437,9 @@ class LockstepEngine final : public CpuEngine {
       CompareAllMemory();
       return;
     }
-    uint16_t from = before[5], to = own_.Get(Register::DI);
-    uint16_t low = from < to ? from : to;
-    uint32_t count = static_cast<uint32_t>(from < to ? to - from : from - to) + 2;
+    uint16_t low;
+    uint32_t count;
+    StringRange(before, low, count);
     std::vector<uint8_t> saved(count);
     uint16_t es = own_.Get(Register::ES);
     for (uint32_t k = 0; k < count; ++k) {
