@@ -26,7 +26,9 @@
 // iteration of a REP string instruction counts one (a REP MOVSB with CX = n
 // counts n; with CX = 0 it counts 1). A Run can end between two iterations;
 // CS:IP then points at the instruction's first prefix, with CX and the index
-// registers already stepped, and the next Run goes on with the rest.
+// registers already stepped, and the next Run goes on with the rest (as the
+// 8086's own loop does, without fetching the instruction again; after an
+// interrupt entered in between, the instruction is fetched again).
 #pragma once
 
 #include <array>
@@ -177,6 +179,15 @@ class Cpu8086 final : public CpuEngine {
   uint16_t flags_ = kFlagsFixed;
   uint64_t count_ = 0;
   uint64_t end_ = 0;        // the count at which the current Run ends
+  // A REP string instruction the last Run ended inside: the next Run goes
+  // on with it without decoding it again (its bytes may have been
+  // overwritten by its own stores), if CS:IP still points at it.
+  struct PendingRepeat {
+    bool active = false;
+    uint8_t opcode = 0, rep = 0;
+    int segmentOverride = -1;
+    uint16_t cs = 0, ip = 0, next = 0;  // the instruction's first prefix and the IP after it
+  } pending_;
   bool stopRequested_ = false;
 };
 

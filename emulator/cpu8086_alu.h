@@ -119,34 +119,36 @@ template <int Bits>
 //   AAA, AAS  AF = CF = whether AL was adjusted; AL keeps its low digit (OF SF ZF PF undefined)
 //   AAM, AAD  SF ZF PF of AL (OF AF CF undefined)
 
+// DAA and DAS as the 8086 manual gives them: the low digit is adjusted by 6
+// when it is above 9 or AF is set; then the high digit by 60h when AL (after
+// the first step, with its carry) is above 9Fh or CF is set.
 [[gnu::always_inline]] inline void Daa(uint16_t& flags, uint8_t& al) {
-  uint8_t old = al;
-  bool carry = flags & kCF;
+  uint32_t r = al;
   uint16_t f = 0;
-  if ((al & 0x0F) > 9 || (flags & kAF)) {
-    al = static_cast<uint8_t>(al + 6);
+  if ((r & 0x0F) > 9 || (flags & kAF)) {
+    r += 6;
     f |= kAF;
   }
-  if (old > 0x99 || carry) {
-    al = static_cast<uint8_t>(al + 0x60);
+  if (r > 0x9F || (flags & kCF)) {
+    r += 0x60;
     f |= kCF;
   }
+  al = static_cast<uint8_t>(r);
   flags = static_cast<uint16_t>((flags & ~(kCF | kAF | kSF | kZF | kPF)) | f | SignZeroParity<8>(al));
 }
 
 [[gnu::always_inline]] inline void Das(uint16_t& flags, uint8_t& al) {
-  uint8_t old = al;
-  bool carry = flags & kCF;
+  uint8_t r = al;
   uint16_t f = 0;
-  if ((al & 0x0F) > 9 || (flags & kAF)) {
-    if (al < 6 || carry) f |= kCF;
-    al = static_cast<uint8_t>(al - 6);
+  if ((r & 0x0F) > 9 || (flags & kAF)) {
+    r = static_cast<uint8_t>(r - 6);
     f |= kAF;
   }
-  if (old > 0x99 || carry) {
-    al = static_cast<uint8_t>(al - 0x60);
+  if (r > 0x9F || (flags & kCF)) {
+    r = static_cast<uint8_t>(r - 0x60);
     f |= kCF;
   }
+  al = r;
   flags = static_cast<uint16_t>((flags & ~(kCF | kAF | kSF | kZF | kPF)) | f | SignZeroParity<8>(al));
 }
 

@@ -15,6 +15,7 @@ void Cpu8086::Reset() {
   flags_ = kFlagsFixed;
   count_ = 0;
   stopRequested_ = false;
+  pending_ = PendingRepeat();
 }
 
 uint16_t Cpu8086::Get(Register reg) const {

@@ -184,6 +184,18 @@ RunEnd Cpu8086::Run(uint64_t budget) {
   stopRequested_ = false;
   end_ = budget > std::numeric_limits<uint64_t>::max() - count_ ? std::numeric_limits<uint64_t>::max()
                                                                   : count_ + budget;
+  // The rest of a REP string instruction the last Run ended inside.
+  if (pending_.active) {
+    pending_.active = false;
+    if (segs_[kCS] == pending_.cs && ip_ == pending_.ip && count_ < end_) {
+      ++count_;
+      if (!StringInstruction(pending_.opcode, pending_.rep, pending_.segmentOverride)) {
+        pending_.active = true;
+        return RunEnd::Budget;
+      }
+      ip_ = pending_.next;
+    }
+  }
   // IP and the count live in locals inside the loop (memory writes through
   // the byte array could otherwise alias them); they go back to the members
   // around every call that can look at them.
@@ -425,6 +437,7 @@ RunEnd Cpu8086::Run(uint64_t budget) {
         case 0xAE: case 0xAF:
           syncOut();
           if (!StringInstruction(opcode, rep, segmentOverride)) {
+            pending_ = {true, opcode, rep, segmentOverride, segs_[kCS], start, ip};
             ip_ = start;
             return RunEnd::Budget;
           }

@@ -14,15 +14,20 @@
 // Known differences, where libx86emu is not an 8086 and our core is (each
 // accepted only in exactly its case):
 //   - PUSH SP: the 8086 pushes the new SP, libx86emu the old one;
-//   - shifts and rotates by CL of 32 or more: libx86emu masks the count to 5 bits;
+//   - shifts and rotates by CL of the operand's width or more: libx86emu masks
+//     or reduces the count;
 //   - a word access at offset FFFFh: libx86emu raises a CPU exception, the 8086
-//     wraps within the segment;
+//     wraps within the segment; so does the instruction fetch at IP FFFFh;
 //   - the divide error: libx86emu reports it with CS:IP at the instruction,
 //     the 8086 after it;
 //   - IDIV with a quotient of -80h (-8000h): the 8086 raises the divide error;
 //   - AAA and AAS: libx86emu carries from AL into AH (AX + 106h);
-//   - SAR by 1 clears OF; libx86emu keeps it;
+//   - CALL SP (FF D4) jumps to SP as it was before the push; libx86emu to SP after it;
+//   - SAR by 1 clears OF; libx86emu keeps it; a shift by CL = 0 keeps OF,
+//     libx86emu clears it;
+//   - AAM sets SF and ZF from AL; libx86emu from AX;
 //   - the single-step trap (TF): libx86emu has none;
+//   - REP and REPNE on one instruction: the last one counts on the 8086;
 //   - C6h/C7h with a reg field other than 0: MOV r/m,imm on the 8086, a CPU
 //     exception in libx86emu;
 //   - LEA, LES, LDS and the far indirect CALL/JMP with a register operand:
@@ -43,7 +48,7 @@ namespace emulator {
 namespace {
 
 constexpr uint64_t kFullCompareSteps = 4096;
-constexpr int kInstructionBytes = 16;
+constexpr int kInstructionBytes = 24;  // up to 14 prefixes, the opcode, ModRM, displacement, immediate
 
 constexpr Register kCompared[] = {Register::AX, Register::BX, Register::CX, Register::DX, Register::SI,
                                   Register::DI, Register::BP, Register::SP, Register::IP, Register::CS,
@@ -95,6 +100,8 @@ struct Instruction {
   bool registerOperand = false;
   uint8_t segment = kDS;      // the memory operand (ModRM or direct address)
   uint16_t offset = 0;
+  bool nearSegmentEnd = false;  // its bytes may run past offset FFFFh of CS
+  bool mixedRepeat = false;     // both REP and REPNE among the prefixes
 };
 
 class LockstepEngine final : public CpuEngine {
@@ -198,19 +205,24 @@ class LockstepEngine final : public CpuEngine {
 
   Instruction Decode() const {
     Instruction in;
-    uint32_t address = Linear(own_.Get(Register::CS), own_.Get(Register::IP));
-    for (int i = 0; i < kInstructionBytes; ++i)
-      in.bytes[i] = memory_.Read8(static_cast<uint32_t>(address + static_cast<uint32_t>(i)));
+    uint16_t cs = own_.Get(Register::CS), ip = own_.Get(Register::IP);
+    for (int i = 0; i < kInstructionBytes; ++i) in.bytes[i] = memory_.Byte(cs, static_cast<uint16_t>(ip + i));
+    in.nearSegmentEnd = ip > 0x10000 - kInstructionBytes;
     int override = -1;
     bool rep = false;
+    uint8_t lastRep = 0;
     int i = 0;
-    while (i < kInstructionBytes - 4 && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
+    while (i < 15 && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
       switch (in.bytes[i]) {
         case 0x26: override = kES; break;
         case 0x2E: override = kCS; break;
         case 0x36: override = kSS; break;
         case 0x3E: override = kDS; break;
-        case 0xF2: case 0xF3: rep = true; break;
+        case 0xF2: case 0xF3:
+          if (rep && in.bytes[i] != lastRep) in.mixedRepeat = true;
+          rep = true;
+          lastRep = in.bytes[i];
+          break;
         default: break;
       }
       ++i;
@@ -292,14 +304,32 @@ class LockstepEngine final : public CpuEngine {
     if (own == RunEnd::IllegalInstruction) {
       bool oracleRefused = oracle == RunEnd::IllegalInstruction ||
                           (oracleCalls_.size() == 1 && oracleCalls_[0].fault && oracleCalls_[0].number == 6);
-      if (!oracleRefused) Report(in, before, "our core refused an instruction libx86emu ran");
+      if (!oracleRefused && !in.nearSegmentEnd) Report(in, before, "our core refused an instruction libx86emu ran");
+      if (!oracleRefused) Resync();
       return own;
     }
 
-    bool resync = false;
+    // The single-step trap after the instruction (libx86emu has none): the
+    // host has serviced it, so only the calls before it are compared.
+    bool softwareInterrupt = in.opcode == 0xCC || in.opcode == 0xCD || (in.opcode == 0xCE && (before[9] & kOF));
+    bool trapped = (before[9] & kTF) && !softwareInterrupt && !ownCalls_.empty() &&
+                   ownCalls_.back().kind == HostCall::Kind::Interrupt && ownCalls_.back().number == 1 &&
+                   !ownCalls_.back().fault;
+    if (trapped) ownCalls_.pop_back();
+
+    // An instruction running past offset FFFFh of CS: the 8086 wraps to
+    // offset 0, libx86emu fetches beyond the segment.
+    if (in.nearSegmentEnd && (!(ownCalls_ == oracleCalls_) || own != oracle || !MatchesOracle(in, before, cl))) {
+      Resync();
+      return own;
+    }
+
+    bool resync = trapped;
     bool ownInterrupt = !ownCalls_.empty() && ownCalls_[0].kind == HostCall::Kind::Interrupt;
     bool oracleFault = !oracleCalls_.empty() && oracleCalls_[0].kind == HostCall::Kind::Interrupt && oracleCalls_[0].fault;
-    if (oracleFault && oracleCalls_[0].number != 0 && !ownInterrupt) {
+    if (oracleFault && oracleCalls_[0].number != 0 && oracleCalls_[0].number != 6 && TouchesSegmentEnd(in, before)) {
+      resync = true;  // libx86emu's fault on a word at offset FFFFh
+    } else if (oracleFault && oracleCalls_[0].number != 0 && !ownInterrupt) {
       // libx86emu's fault on a word at offset FFFFh, or on C6h/C7h with a
       // reg field other than 0 (MOV r/m,imm on the 8086).
       bool movAlias = (in.opcode == 0xC6 || in.opcode == 0xC7) && in.reg != 0 && oracleCalls_[0].number == 6;
@@ -307,9 +337,8 @@ class LockstepEngine final : public CpuEngine {
       resync = true;
     } else if (ownInterrupt || oracleFault) {
       if (!ownInterrupt || oracleCalls_.empty() || oracleCalls_[0].kind != HostCall::Kind::Interrupt) {
-        bool singleStep = ownInterrupt && ownCalls_[0].number == 1 && !ownCalls_[0].fault && (before[9] & kTF);
         bool minimumQuotient = ownInterrupt && ownCalls_[0].number == 0 && IsQuotientOfMinimum(in, before);
-        if (!singleStep && !minimumQuotient)
+        if (!minimumQuotient)
           Report(in, before, "host calls differ: ours " + CallsText(ownCalls_) + ", libx86emu's " + CallsText(oracleCalls_));
       } else {
         HostCall ours = ownCalls_[0], theirs = oracleCalls_[0];
@@ -326,7 +355,7 @@ class LockstepEngine final : public CpuEngine {
       if (own != oracle)
         Report(in, before, std::string("the instruction ended the run differently (ours ") +
                                EndName(own) + ", libx86emu's " + EndName(oracle) + ")");
-      resync = CompareState(in, before, cl);
+      if (!trapped) resync = CompareState(in, before, cl);
     }
     if (resync || steps_ % kFullCompareSteps == 0) {
       if (!resync) CompareAllMemory();
@@ -352,11 +381,22 @@ class LockstepEngine final : public CpuEngine {
     return text;
   }
 
-  // Whether one of the instruction's word accesses is at offset FFFFh.
-  static bool TouchesSegmentEnd(const Instruction& in, const uint16_t* before) {
-    uint16_t sp = before[7], si = before[4], di = before[5];
-    if (in.hasMemoryOperand && (in.offset == 0xFFFF || in.offset == 0xFFFD)) return true;
-    return sp == 0xFFFF || sp == 0x0001 || sp == 0x0003 || sp == 0x0005 || si == 0xFFFF || di == 0xFFFF;
+  // Whether one of the instruction's word accesses is at offset FFFFh: its
+  // memory operand (or the second word of a far pointer), the stack, or SI
+  // and DI in any iteration of a string instruction.
+  bool TouchesSegmentEnd(const Instruction& in, const uint16_t* before) const {
+    uint16_t sp = before[7];
+    if (in.hasMemoryOperand && in.offset >= 0xFFFD) return true;
+    for (int k = -6; k <= 4; k += 2)
+      if (static_cast<uint16_t>(sp + k) == 0xFFFF) return true;
+    if (in.opcode < 0xA4 || in.opcode > 0xAF) return false;
+    uint32_t iterations = in.repeated ? static_cast<uint16_t>(before[2] - own_.Get(Register::CX)) : 1;
+    uint16_t step = (before[9] & kDF) ? 0xFFFE : 2;
+    for (uint16_t index : {before[4], before[5]}) {
+      for (uint32_t k = 0; k < iterations; ++k, index = static_cast<uint16_t>(index + step))
+        if (index == 0xFFFF) return true;
+    }
+    return false;
   }
 
   // IDIV whose quotient would be -80h (-8000h): a divide error on the 8086 only.
@@ -367,21 +407,40 @@ class LockstepEngine final : public CpuEngine {
     return in.opcode == 0xF6 ? (ax & 0xFF) == 0x80 : ax == 0x8000;
   }
 
+  // Whether registers and defined flags agree (for the cases accepted when they do not).
+  bool MatchesOracle(const Instruction& in, const uint16_t* before, uint8_t cl) const {
+    (void)before;
+    for (Register reg : kCompared)
+      if (own_.Get(reg) != oracle_->Get(reg)) return false;
+    uint16_t undefined = UndefinedFlags(in.bytes, kInstructionBytes, cl);
+    return ((own_.Get(Register::Flags) ^ oracle_->Get(Register::Flags)) & ~undefined & kFlagsMask) == 0 &&
+           std::memcmp(memory_.Data(), shadow_.Data(), kMemorySize) == 0;
+  }
+
   // Registers, defined flags and the bytes the instruction can have
   // written. True when a known difference was accepted (resync needed).
   bool CompareState(const Instruction& in, const uint16_t* before, uint8_t cl) {
     // The known differences of an 8086 against libx86emu.
     bool pushSp = in.opcode == 0x54 || (in.opcode == 0xFF && in.reg == 6 && in.registerOperand &&
                                         (in.bytes[in.prefixes + 1] & 7) == 4);
-    bool longShift = (in.opcode == 0xD2 || in.opcode == 0xD3) && cl >= 32;
+    // CALL SP (FF D4): the target is SP before the push; libx86emu takes it after.
+    bool callSp = in.opcode == 0xFF && in.reg == 2 && in.registerOperand && (in.bytes[in.prefixes + 1] & 7) == 4;
+    if (callSp) return true;
+    bool longShift = (in.opcode == 0xD2 && cl >= 8) || (in.opcode == 0xD3 && cl >= 16);
     bool asciiAdjust = in.opcode == 0x37 || in.opcode == 0x3F;
     if (longShift) return true;
+    // REP and REPNE together: the last one counts on the 8086.
+    if (in.mixedRepeat && in.repeated) return true;
 
     uint16_t undefined = UndefinedFlags(in.bytes + 0, kInstructionBytes, cl);
     // SAR by 1 clears OF on the 8086; libx86emu keeps it.
     bool sarByOne = in.reg == 7 && (in.opcode == 0xD0 || in.opcode == 0xD1 ||
                                     ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 1));
     if (sarByOne && !(own_.Get(Register::Flags) & kOF)) undefined |= kOF;
+    // A shift by CL = 0 changes no flag; libx86emu clears OF.
+    if ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 0 && !(oracle_->Get(Register::Flags) & kOF)) undefined |= kOF;
+    // AAM sets SF and ZF from AL on the 8086; libx86emu looks at AX.
+    if (in.opcode == 0xD4 && (own_.Get(Register::AX) >> 8) != 0) undefined |= kSF | kZF;
     std::string differences;
     for (size_t k = 0; k < std::size(kCompared); ++k) {
       uint16_t ours = own_.Get(kCompared[k]), theirs = oracle_->Get(kCompared[k]);

@@ -140,7 +140,10 @@ TEST_F(FlagTest, DecimalAdjust) {
       {"daa (27)", {0x27}, 0x0045, 0, 0, 0, "CF", 0x00A5, 0, "CF SF PF"},
       {"das (2F)", {0x2F}, 0x00FF, 0, 0, 0, "-", 0x0099, 0, "CF AF SF PF"},
       {"das (2F)", {0x2F}, 0x0015, 0, 0, 0, "AF", 0x000F, 0, "AF PF"},
-      {"das (2F)", {0x2F}, 0x0003, 0, 0, 0, "AF", 0x00FD, 0, "CF AF SF"},
+      {"das (2F)", {0x2F}, 0x0003, 0, 0, 0, "AF", 0x009D, 0, "CF AF SF"},
+      // The second step looks at AL after the first: 9Bh - 6 = 95h is not above 9Fh.
+      {"das (2F)", {0x2F}, 0x009B, 0, 0, 0, "AF", 0x0095, 0, "AF SF PF"},
+      {"daa (27)", {0x27}, 0x00FA, 0, 0, 0, "-", 0x0060, 0, "CF AF PF"},
       {"aaa (37)", {0x37}, 0x000F, 0, 0, 0, "-", 0x0105, 0, "CF AF"},
       {"aaa (37)", {0x37}, 0x0005, 0, 0, 0, "CF AF", 0x010B, 0, "CF AF"},
       {"aaa (37)", {0x37}, 0x0235, 0, 0, 0, "CF", 0x0205, 0, "-"},

@@ -99,6 +99,26 @@ const DivideCase kDivideCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cpu, LockstepDivideTest, ::testing::ValuesIn(kDivideCases),
                          [](const ::testing::TestParamInfo<DivideCase>& info) { return info.param.name; });
 
+// The libx86emu engine on AAM 0 whose base byte lies past offset FFFFh
+// (wrapped to offset 0, as the library fetches it): the divide error, not a
+// host division by 0 (the process used to die of SIGFPE).
+TEST(X86emuEngineTest, AamZeroAcrossTheSegmentEndRaisesTheDivideError) {
+  emulator::Memory memory;
+  RecordingHost host;
+  auto cpu = emulator::MakeX86emuEngine(memory, host);
+  host.cpu = cpu.get();
+  memory.SetByte(0x2000, 0xFFFF, 0xD4);  // aam
+  memory.SetByte(0x2000, 0x0000, 0x00);  // its base, at offset 0
+  memory.Write8(emulator::Linear(0x2000, 0xFFFF) + 1, 0x0A);  // the byte after it in linear memory
+  for (Register seg : {Register::CS, Register::DS, Register::ES, Register::SS}) cpu->Set(seg, 0x2000);
+  cpu->Set(Register::IP, 0xFFFF);
+  cpu->Set(Register::SP, 0x1000);
+  cpu->Run(1);
+  ASSERT_EQ(host.interrupts.size(), 1u);
+  EXPECT_EQ(host.interrupts[0].number, 0);
+  EXPECT_TRUE(host.interrupts[0].fault);
+}
+
 // The Run of a lockstep engine over `code` at 1000:0100, with a host that
 // writes 99h to 1000:0200 whenever a port is read.
 void RunWithSneakyHost(const std::vector<uint8_t>& code) {

@@ -183,6 +183,23 @@ TEST_F(RulesTest, RepCountsEveryIterationAndCanBeInterrupted) {
   EXPECT_EQ(cpu->InstructionCount(), 2u);
 }
 
+// A REP instruction that overwrites its own bytes goes on after a Run ended
+// inside it, as the 8086's loop does, without fetching it again.
+TEST_F(RulesTest, RepGoesOnAfterOverwritingItself) {
+  memory.WriteBlock(kCodeSegment, 0x0200, "\x90\x90\x90\x90", 4);
+  Load({0xF3, 0xA5,   // rep movsw: its first store puts NOP NOP over itself
+        0x90, 0x90,   // the second store lands here
+        0xF4});
+  Set(Register::SI, 0x0200);
+  Set(Register::DI, kCodeOffset);
+  Set(Register::CX, 2);
+  EXPECT_EQ(Run(1), RunEnd::Budget);
+  EXPECT_EQ(memory.Byte(kCodeSegment, kCodeOffset), 0x90);
+  EXPECT_EQ(Run(100), RunEnd::Halted);
+  EXPECT_EQ(Get(Register::CX), 0) << "the second iteration ran";
+  EXPECT_EQ(cpu->InstructionCount(), 5u);
+}
+
 // REPE CMPSB ends at the first difference, REPNE SCASB at the first match.
 TEST_F(RulesTest, RepeatedComparesEndOnZf) {
   memory.WriteBlock(kCodeSegment, 0x0200, "ABCX", 4);
