@@ -34,6 +34,40 @@ TEST_F(RulesTest, WordAtOffsetFFFFWrapsWithinTheSegment) {
   EXPECT_EQ(memory.Read8(emulator::Linear(kCodeSegment, 0) + 0x10000), 0x00) << "nothing past the segment";
 }
 
+// The instruction fetch wraps too: an instruction at IP FFFEh takes its last
+// byte from offset 0.
+TEST_F(RulesTest, InstructionFetchWrapsWithinTheSegment) {
+  memory.SetByte(kCodeSegment, 0xFFFE, 0xB8);  // mov ax,1234h
+  memory.SetByte(kCodeSegment, 0xFFFF, 0x34);
+  memory.SetByte(kCodeSegment, 0x0000, 0x12);
+  Set(Register::IP, 0xFFFE);
+  ASSERT_EQ(Run(1), RunEnd::Budget);
+  EXPECT_EQ(Get(Register::AX), 0x1234);
+  EXPECT_EQ(Get(Register::IP), 0x0001);
+}
+
+// CALL SP (FF D4) jumps to SP as it was before the return address is pushed.
+TEST_F(RulesTest, CallSpJumpsToSpBeforeThePush) {
+  Load({0xFF, 0xD4});
+  Set(Register::SP, 0x0400);
+  ASSERT_EQ(Run(1), RunEnd::Budget);
+  EXPECT_EQ(Get(Register::IP), 0x0400);
+  EXPECT_EQ(Get(Register::SP), 0x03FE);
+  EXPECT_EQ(memory.Word(kCodeSegment, 0x03FE), kCodeOffset + 2);
+}
+
+// Of several REP and REPNE prefixes the last one counts.
+TEST_F(RulesTest, LastRepeatPrefixCounts) {
+  memory.WriteBlock(kCodeSegment, 0x0300, "xxAx", 4);
+  Load({0xF3, 0xF2, 0xAE, 0xF4});  // rep repne scasb: scans until AL is found
+  Set(Register::AX, 'A');
+  Set(Register::DI, 0x0300);
+  Set(Register::CX, 10);
+  EXPECT_EQ(Run(100), RunEnd::Halted);
+  EXPECT_EQ(Get(Register::DI), 0x0303);
+  EXPECT_EQ(Get(Register::CX), 7);
+}
+
 // Linear addresses wrap at 1 MiB: FFFF:0010 is 0000:0000.
 TEST_F(RulesTest, AddressesWrapAtOneMegabyte) {
   memory.Write8(0x00000, 0x77);
