@@ -21,7 +21,8 @@
 //   - the divide error: libx86emu reports it with CS:IP at the instruction,
 //     the 8086 after it;
 //   - IDIV with a quotient of -80h (-8000h): the 8086 raises the divide error;
-//   - AAA and AAS: libx86emu carries from AL into AH (AX + 106h);
+//   - AAA after AL FAh-FFh and AAS after AL 0-5: libx86emu carries between AL
+//     and AH (AX + 106h, AX - 6);
 //   - CALL SP (FF D4) jumps to SP as it was before the push; libx86emu to SP after it;
 //   - SAR by 1 clears OF; libx86emu keeps it; a shift by CL = 0 keeps OF,
 //     libx86emu clears it;
@@ -319,7 +320,7 @@ class LockstepEngine final : public CpuEngine {
 
     // An instruction running past offset FFFFh of CS: the 8086 wraps to
     // offset 0, libx86emu fetches beyond the segment.
-    if (in.nearSegmentEnd && (!(ownCalls_ == oracleCalls_) || own != oracle || !MatchesOracle(in, before, cl))) {
+    if (in.nearSegmentEnd && (!(ownCalls_ == oracleCalls_) || own != oracle || !MatchesOracle(in, cl))) {
       Resync();
       return own;
     }
@@ -330,14 +331,14 @@ class LockstepEngine final : public CpuEngine {
     if (oracleFault && oracleCalls_[0].number != 0 && oracleCalls_[0].number != 6 && TouchesSegmentEnd(in, before)) {
       resync = true;  // libx86emu's fault on a word at offset FFFFh
     } else if (oracleFault && oracleCalls_[0].number != 0 && !ownInterrupt) {
-      // libx86emu's fault on a word at offset FFFFh, or on C6h/C7h with a
-      // reg field other than 0 (MOV r/m,imm on the 8086).
+      // libx86emu's fault on C6h/C7h with a reg field other than 0 (MOV
+      // r/m,imm on the 8086).
       bool movAlias = (in.opcode == 0xC6 || in.opcode == 0xC7) && in.reg != 0 && oracleCalls_[0].number == 6;
-      if (!movAlias && !TouchesSegmentEnd(in, before)) Report(in, before, "libx86emu raised " + oracleCalls_[0].Text());
+      if (!movAlias) Report(in, before, "libx86emu raised " + oracleCalls_[0].Text());
       resync = true;
     } else if (ownInterrupt || oracleFault) {
       if (!ownInterrupt || oracleCalls_.empty() || oracleCalls_[0].kind != HostCall::Kind::Interrupt) {
-        bool minimumQuotient = ownInterrupt && ownCalls_[0].number == 0 && IsQuotientOfMinimum(in, before);
+        bool minimumQuotient = ownInterrupt && ownCalls_[0].number == 0 && IsQuotientOfMinimum(in);
         if (!minimumQuotient)
           Report(in, before, "host calls differ: ours " + CallsText(ownCalls_) + ", libx86emu's " + CallsText(oracleCalls_));
       } else {
@@ -400,16 +401,14 @@ class LockstepEngine final : public CpuEngine {
   }
 
   // IDIV whose quotient would be -80h (-8000h): a divide error on the 8086 only.
-  bool IsQuotientOfMinimum(const Instruction& in, const uint16_t* before) const {
+  bool IsQuotientOfMinimum(const Instruction& in) const {
     if ((in.opcode != 0xF6 && in.opcode != 0xF7) || in.reg != 7) return false;
     uint16_t ax = oracle_->Get(Register::AX);
-    (void)before;
     return in.opcode == 0xF6 ? (ax & 0xFF) == 0x80 : ax == 0x8000;
   }
 
   // Whether registers and defined flags agree (for the cases accepted when they do not).
-  bool MatchesOracle(const Instruction& in, const uint16_t* before, uint8_t cl) const {
-    (void)before;
+  bool MatchesOracle(const Instruction& in, uint8_t cl) const {
     for (Register reg : kCompared)
       if (own_.Get(reg) != oracle_->Get(reg)) return false;
     uint16_t undefined = UndefinedFlags(in.bytes, kInstructionBytes, cl);
@@ -427,7 +426,9 @@ class LockstepEngine final : public CpuEngine {
     bool callSp = in.opcode == 0xFF && in.reg == 2 && in.registerOperand && (in.bytes[in.prefixes + 1] & 7) == 4;
     if (callSp) return true;
     bool longShift = (in.opcode == 0xD2 && cl >= 8) || (in.opcode == 0xD3 && cl >= 16);
-    bool asciiAdjust = in.opcode == 0x37 || in.opcode == 0x3F;
+    // AAA after AL FAh-FFh, AAS after AL 0-5: libx86emu's carry between AL and AH.
+    uint8_t al = static_cast<uint8_t>(before[0]);
+    bool asciiAdjust = (in.opcode == 0x37 && al >= 0xFA) || (in.opcode == 0x3F && al < 6);
     if (longShift) return true;
     // REP and REPNE together: the last one counts on the 8086.
     if (in.mixedRepeat && in.repeated) return true;

@@ -45,7 +45,8 @@ const LockstepCase kLockstepCases[] = {
                           0xD2, 0xD0, 0xD3, 0xE0}},                   // rcl al,cl; shl ax,cl
     {"SarByOne", {0xB0, 0x7F, 0x04, 0x01, 0xD0, 0xF8}},               // mov al,7Fh; add al,1 (OF); sar al,1
     {"AsciiAdjustWithoutCarryIntoAh", {0xB8, 0xFB, 0x00, 0x37,        // mov ax,00FBh; aaa
-                                       0xB8, 0x05, 0x02, 0xF9, 0xB4, 0x02, 0x9E, 0xB8, 0x05, 0x02, 0x3F}},
+                                       0xB4, 0x12, 0x9E,              // mov ah,12h; sahf (AF set)
+                                       0xB8, 0x05, 0x02, 0x3F}},      // mov ax,0205h; aas
     {"WordAtOffsetFFFF", {0xA1, 0xFF, 0xFF, 0xA3, 0xFF, 0xFF}},       // mov ax,[0FFFFh]; mov [0FFFFh],ax
     {"TrapFlag", {0x9C, 0x58, 0x0D, 0x00, 0x01, 0x50, 0x9D,           // pushf; pop ax; or ax,0100h; push ax; popf
                   0x90, 0xE4, 0x61, 0x90,                             // nop; in al,61h; nop (each followed by INT 1)
