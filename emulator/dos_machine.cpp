@@ -1,6 +1,7 @@
 // DosMachine: the public face of MachineCore.
 #include "emulator/dos_machine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -54,7 +55,11 @@ const char* CpuKindName(CpuKind kind) {
 CpuKind DefaultCpuKind() {
   CpuKind kind = CpuKind::I8086;
   const char* name = std::getenv("TAVO_CPU");
-  if (name != nullptr) ParseCpuKind(name, kind);
+  if (name != nullptr && *name != 0 && !ParseCpuKind(name, kind)) {
+    static bool warned = false;
+    if (!warned) std::fprintf(stderr, "tavorun: TAVO_CPU=%s is not 8086, x86emu or lockstep; using 8086\n", name);
+    warned = true;
+  }
   return kind;
 }
 
