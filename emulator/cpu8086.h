@@ -83,6 +83,14 @@ class Cpu8086 final : public CpuEngine {
   RunEnd Run(uint64_t budget) override;
   void Stop() override { stopRequested_ = true; }
   uint64_t InstructionCount() const override { return count_; }
+  // All registers at once, in the order AX BX CX DX SI DI BP SP IP FLAGS CS
+  // DS ES SS (for the lockstep comparison, after every instruction).
+  void Registers(uint16_t (&out)[14]) const {
+    const uint16_t values[14] = {regs_[kAX], regs_[kBX], regs_[kCX], regs_[kDX], regs_[kSI],
+                                 regs_[kDI], regs_[kBP], regs_[kSP], ip_,        flags_,
+                                 segs_[kCS], segs_[kDS], segs_[kES], segs_[kSS]};
+    std::memcpy(out, values, sizeof values);
+  }
 
  private:
   // An operand named by a ModRM byte: a register, or segment:offset in memory.

@@ -51,15 +51,12 @@ namespace {
 constexpr uint64_t kFullCompareSteps = 4096;
 constexpr int kInstructionBytes = 24;  // up to 14 prefixes, the opcode, ModRM, displacement, immediate
 
-constexpr Register kCompared[] = {Register::AX, Register::BX, Register::CX, Register::DX, Register::SI,
-                                  Register::DI, Register::BP, Register::SP, Register::IP, Register::CS,
-                                  Register::DS, Register::ES, Register::SS};
-constexpr const char* kComparedNames[] = {"AX", "BX", "CX", "DX", "SI", "DI", "BP",
-                                          "SP", "IP", "CS", "DS", "ES", "SS"};
 constexpr Register kAllRegisters[] = {Register::AX, Register::BX, Register::CX, Register::DX,
                                       Register::SI, Register::DI, Register::BP, Register::SP,
                                       Register::IP, Register::Flags, Register::CS, Register::DS,
                                       Register::ES, Register::SS};
+constexpr const char* kRegisterNames[] = {"AX", "BX", "CX", "DX", "SI", "DI", "BP",
+                                          "SP", "IP", "FLAGS", "CS", "DS", "ES", "SS"};
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -204,9 +201,10 @@ class LockstepEngine final : public CpuEngine {
     std::memcpy(shadow_.Data(), memory_.Data(), kMemorySize);
   }
 
-  Instruction Decode() const {
+  // `before` holds the registers in kAllRegisters order.
+  Instruction Decode(const uint16_t* before) const {
     Instruction in;
-    uint16_t cs = own_.Get(Register::CS), ip = own_.Get(Register::IP);
+    uint16_t cs = before[10], ip = before[8];
     for (int i = 0; i < kInstructionBytes; ++i) in.bytes[i] = memory_.Byte(cs, static_cast<uint16_t>(ip + i));
     in.nearSegmentEnd = ip > 0x10000 - kInstructionBytes;
     int override = -1;
@@ -246,7 +244,11 @@ class LockstepEngine final : public CpuEngine {
       in.registerOperand = true;
       return in;
     }
-    auto r = [this](Register reg) { return own_.Get(reg); };
+    auto r = [before](Register reg) {
+      for (int k = 0; k < 14; ++k)
+        if (kAllRegisters[k] == reg) return before[k];
+      return uint16_t{0};
+    };
     uint16_t offset = 0;
     uint8_t segment = kDS;
     switch (rm) {
@@ -270,16 +272,17 @@ class LockstepEngine final : public CpuEngine {
     return in;
   }
 
-  uint16_t SegmentValue(uint8_t segment) const {
-    constexpr Register kSegments[] = {Register::ES, Register::CS, Register::SS, Register::DS};
-    return own_.Get(kSegments[segment]);
+  // A segment register (ES CS SS DS order) in `before`.
+  static uint16_t SegmentValue(const uint16_t* before, uint8_t segment) {
+    constexpr int kIndex[] = {12, 10, 13, 11};
+    return before[kIndex[segment]];
   }
 
   // One instruction on both engines, then the comparison.
   RunEnd Step(uint64_t end) {
-    const Instruction in = Decode();
     uint16_t before[14];
-    for (int k = 0; k < 14; ++k) before[k] = own_.Get(kAllRegisters[k]);
+    own_.Registers(before);
+    const Instruction in = Decode(before);
     const uint8_t cl = static_cast<uint8_t>(before[2]);
     ownCalls_.clear();
     oracleCalls_.clear();
@@ -409,8 +412,8 @@ class LockstepEngine final : public CpuEngine {
 
   // Whether registers and defined flags agree (for the cases accepted when they do not).
   bool MatchesOracle(const Instruction& in, uint8_t cl) const {
-    for (Register reg : kCompared)
-      if (own_.Get(reg) != oracle_->Get(reg)) return false;
+    for (Register reg : kAllRegisters)
+      if (reg != Register::Flags && own_.Get(reg) != oracle_->Get(reg)) return false;
     uint16_t undefined = UndefinedFlags(in.bytes, kInstructionBytes, cl);
     return ((own_.Get(Register::Flags) ^ oracle_->Get(Register::Flags)) & ~undefined & kFlagsMask) == 0 &&
            std::memcmp(memory_.Data(), shadow_.Data(), kMemorySize) == 0;
@@ -433,30 +436,33 @@ class LockstepEngine final : public CpuEngine {
     // REP and REPNE together: the last one counts on the 8086.
     if (in.mixedRepeat && in.repeated) return true;
 
+    uint16_t ours[14], theirs[14];
+    own_.Registers(ours);
+    for (int k = 0; k < 14; ++k) theirs[k] = oracle_->Get(kAllRegisters[k]);
+    const uint16_t ourFlags = ours[9], theirFlags = theirs[9];
     uint16_t undefined = UndefinedFlags(in.bytes + 0, kInstructionBytes, cl);
     // SAR by 1 clears OF on the 8086; libx86emu keeps it.
     bool sarByOne = in.reg == 7 && (in.opcode == 0xD0 || in.opcode == 0xD1 ||
                                     ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 1));
-    if (sarByOne && !(own_.Get(Register::Flags) & kOF)) undefined |= kOF;
+    if (sarByOne && !(ourFlags & kOF)) undefined |= kOF;
     // A shift by CL = 0 changes no flag; libx86emu clears OF.
-    if ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 0 && !(oracle_->Get(Register::Flags) & kOF)) undefined |= kOF;
+    if ((in.opcode == 0xD2 || in.opcode == 0xD3) && cl == 0 && !(theirFlags & kOF)) undefined |= kOF;
     // AAM sets SF and ZF from AL on the 8086; libx86emu looks at AX.
-    if (in.opcode == 0xD4 && (own_.Get(Register::AX) >> 8) != 0) undefined |= kSF | kZF;
+    if (in.opcode == 0xD4 && (ours[0] >> 8) != 0) undefined |= kSF | kZF;
     std::string differences;
-    for (size_t k = 0; k < std::size(kCompared); ++k) {
-      uint16_t ours = own_.Get(kCompared[k]), theirs = oracle_->Get(kCompared[k]);
-      if (ours == theirs) continue;
-      if (asciiAdjust && kCompared[k] == Register::AX && (ours & 0xFF) == (theirs & 0xFF)) continue;
-      differences += std::string(" ") + kComparedNames[k] + " ours " + Hex(ours, 4) + " libx86emu " + Hex(theirs, 4);
+    for (int k = 0; k < 14; ++k) {
+      if (k == 9 || ours[k] == theirs[k]) continue;  // FLAGS below
+      if (asciiAdjust && k == 0 && (ours[k] & 0xFF) == (theirs[k] & 0xFF)) continue;
+      differences += std::string(" ") + kRegisterNames[k] + " ours " + Hex(ours[k], 4) + " libx86emu " +
+                     Hex(theirs[k], 4);
     }
-    uint16_t ourFlags = own_.Get(Register::Flags), theirFlags = oracle_->Get(Register::Flags);
     if ((ourFlags ^ theirFlags) & ~undefined & kFlagsMask)
       differences += " FLAGS ours " + Hex(ourFlags, 4) + " libx86emu " + Hex(theirFlags, 4) + " (undefined " +
                      Hex(undefined, 4) + ")";
     // Bytes the instruction can have written.
     auto compare = [&](uint8_t segment, uint16_t offset, int count) {
       for (int k = 0; k < count; ++k) {
-        uint32_t address = Linear(SegmentValue(segment), static_cast<uint16_t>(offset + k));
+        uint32_t address = Linear(SegmentValue(before, segment), static_cast<uint16_t>(offset + k));
         if (memory_.Read8(address) != shadow_.Read8(address))
           differences += " memory " + Hex(address, 5) + " ours " + Hex(memory_.Read8(address), 2) + " libx86emu " +
                          Hex(shadow_.Read8(address), 2);
@@ -529,11 +535,7 @@ class LockstepEngine final : public CpuEngine {
     std::string bytes;
     for (int k = 0; k < 8; ++k) bytes += (k ? " " : "") + Hex(in.bytes[k], 2);
     std::string state;
-    for (int k = 0; k < 14; ++k) {
-      static constexpr const char* kNames[] = {"AX", "BX", "CX", "DX", "SI", "DI", "BP",
-                                               "SP", "IP", "FLAGS", "CS", "DS", "ES", "SS"};
-      state += std::string(k ? " " : "") + kNames[k] + "=" + Hex(before[k], 4);
-    }
+    for (int k = 0; k < 14; ++k) state += std::string(k ? " " : "") + kRegisterNames[k] + "=" + Hex(before[k], 4);
     std::fprintf(stderr,
                  "tavorun: lockstep difference at instruction %" PRIu64 ", %04X:%04X (bytes %s): %s\n"
                  "  state before: %s\n",
