@@ -180,7 +180,7 @@ class Cpu8086 final : public CpuEngine {
 
   uint8_t* bytes_;
   CpuHost& host_;
-  uint16_t regs_[8] = {};   // AX CX DX BX SP BP SI DI
+  uint16_t regs_[9] = {};   // AX CX DX BX SP BP SI DI, and a 0 for address forms without an index
   uint16_t segs_[4] = {};   // ES CS SS DS
   uint32_t base_[4] = {};   // each segment * 16
   uint16_t ip_ = 0;

@@ -31,24 +31,19 @@ using alu::ShiftOp;
     op.rm = rm;
     return op;
   }
-  uint16_t offset = 0;
-  uint8_t segment = kDS;
-  switch (rm) {
-    case 0: offset = static_cast<uint16_t>(regs_[kBX] + regs_[kSI]); break;
-    case 1: offset = static_cast<uint16_t>(regs_[kBX] + regs_[kDI]); break;
-    case 2: offset = static_cast<uint16_t>(regs_[kBP] + regs_[kSI]); segment = kSS; break;
-    case 3: offset = static_cast<uint16_t>(regs_[kBP] + regs_[kDI]); segment = kSS; break;
-    case 4: offset = regs_[kSI]; break;
-    case 5: offset = regs_[kDI]; break;
-    case 6:
-      if (mod == 0) {
-        offset = fetch16();
-      } else {
-        offset = regs_[kBP];
-        segment = kSS;
-      }
-      break;
-    case 7: offset = regs_[kBX]; break;
+  // Base and index register of each r/m form (kZero: none), and whether it
+  // is based on BP (default segment SS). r/m 6 with mod 0 is a direct address.
+  constexpr uint8_t kZero = 8;
+  static constexpr uint8_t kBase[8] = {kBX, kBX, kBP, kBP, kSI, kDI, kBP, kBX};
+  static constexpr uint8_t kIndex[8] = {kSI, kDI, kSI, kDI, kZero, kZero, kZero, kZero};
+  uint16_t offset;
+  uint8_t segment;
+  if (mod == 0 && rm == 6) {
+    offset = fetch16();
+    segment = kDS;
+  } else {
+    offset = static_cast<uint16_t>(regs_[kBase[rm]] + regs_[kIndex[rm]]);
+    segment = (kBase[rm] == kBP) ? kSS : kDS;
   }
   if (mod == 1) offset = static_cast<uint16_t>(offset + static_cast<int8_t>(fetch8()));
   else if (mod == 2) offset = static_cast<uint16_t>(offset + fetch16());
