@@ -4,6 +4,7 @@
 // difference ends the process with the instruction's bytes and the state.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct LockstepCase {
   const char* name;
   std::vector<uint8_t> code;
 };
+
+// Shown as its name in test listings.
+void PrintTo(const LockstepCase& test, std::ostream* out) { *out << test.name; }
 
 class LockstepProgramTest : public ::testing::TestWithParam<LockstepCase> {};
 
@@ -60,7 +64,7 @@ const LockstepCase kLockstepCases[] = {
                              0xF3, 0xAA, 0xB9, 0xFF, 0xFF, 0xF3, 0xAE}},  // rep stosb; mov cx,0FFFFh; repe scasb
 };
 
-INSTANTIATE_TEST_SUITE_P(Cpu, LockstepProgramTest, ::testing::ValuesIn(kLockstepCases),
+INSTANTIATE_TEST_SUITE_P(KnownDifferences, LockstepProgramTest, ::testing::ValuesIn(kLockstepCases),
                          [](const ::testing::TestParamInfo<LockstepCase>& info) { return info.param.name; });
 
 // The divide error under lockstep: the program's own INT 0 handler sees the
@@ -70,6 +74,8 @@ struct DivideCase {
   const char* name;
   std::vector<uint8_t> divide;  // the operands and the dividing instruction, at most 7 bytes
 };
+
+void PrintTo(const DivideCase& test, std::ostream* out) { *out << test.name; }
 
 class LockstepDivideTest : public ::testing::TestWithParam<DivideCase> {};
 
@@ -102,7 +108,7 @@ const DivideCase kDivideCases[] = {
     {"AamZero", {0xD4, 0x00}},                                            // aam 0
 };
 
-INSTANTIATE_TEST_SUITE_P(Cpu, LockstepDivideTest, ::testing::ValuesIn(kDivideCases),
+INSTANTIATE_TEST_SUITE_P(DivideErrors, LockstepDivideTest, ::testing::ValuesIn(kDivideCases),
                          [](const ::testing::TestParamInfo<DivideCase>& info) { return info.param.name; });
 
 // The libx86emu engine on AAM 0 whose base byte lies past offset FFFFh
