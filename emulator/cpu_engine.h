@@ -1,5 +1,6 @@
 // The CPU behind the emulated PC, kept behind this small interface so that the
-// engine (libx86emu today) can be exchanged. The engine executes instructions
+// engine can be exchanged: our own 8086 (the default), libx86emu, or both in
+// lockstep. The engine executes instructions
 // on a Memory and calls back its CpuHost for every interrupt and port access;
 // everything else about the PC lives outside it.
 #pragma once
@@ -55,7 +56,15 @@ class CpuEngine {
   virtual uint64_t InstructionCount() const = 0;
 };
 
-// The libx86emu engine working on `memory` and calling back `host`.
+// The engines, each working on `memory` and calling back `host`.
+// Our own 8086 (cpu8086*.cpp).
+std::unique_ptr<CpuEngine> MakeCpu8086Engine(Memory& memory, CpuHost& host);
+// libx86emu.
 std::unique_ptr<CpuEngine> MakeX86emuEngine(Memory& memory, CpuHost& host);
+// Our own 8086 checked against libx86emu after every instruction
+// (cpu8086_lockstep.cpp): the first difference is reported on standard
+// error with the instruction's bytes and the state before it, and ends the
+// process.
+std::unique_ptr<CpuEngine> MakeLockstepEngine(Memory& memory, CpuHost& host);
 
 }  // namespace emulator

@@ -3,6 +3,10 @@
 
 #include <filesystem>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "emulator/key_script.h"
 #include "emulator/machine_core.h"
@@ -23,6 +27,44 @@ const char* StopReasonName(StopReason reason) {
     case StopReason::NotLoaded: return "not loaded";
   }
   return "?";
+}
+
+namespace {
+
+struct CpuName {
+  CpuKind kind;
+  const char* name;
+};
+constexpr CpuName kCpuNames[] = {
+    {CpuKind::I8086, "8086"}, {CpuKind::X86emu, "x86emu"}, {CpuKind::Lockstep, "lockstep"}};
+
+}  // namespace
+
+bool ParseCpuKind(std::string_view name, CpuKind& kind) {
+  for (const CpuName& entry : kCpuNames) {
+    if (name == entry.name) {
+      kind = entry.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* CpuKindName(CpuKind kind) {
+  for (const CpuName& entry : kCpuNames)
+    if (entry.kind == kind) return entry.name;
+  return "?";
+}
+
+CpuKind DefaultCpuKind() {
+  CpuKind kind = CpuKind::I8086;
+  const char* name = std::getenv("TAVO_CPU");
+  if (name != nullptr && *name != 0 && !ParseCpuKind(name, kind)) {
+    static bool warned = false;
+    if (!warned) std::fprintf(stderr, "tavorun: TAVO_CPU=%s is not 8086, x86emu or lockstep; using 8086\n", name);
+    warned = true;
+  }
+  return kind;
 }
 
 DosMachine::DosMachine() : core_(std::make_unique<MachineCore>()) {}
@@ -47,6 +89,13 @@ void DosMachine::SetDateTime(const DateTime& dateTime) {
 
 void DosMachine::UseHostDateTime() { core_->fixedDateTime = false; }
 void DosMachine::SetRealtime(bool enable) { core_->realtime = enable; }
+
+void DosMachine::SetCpu(CpuKind kind) {
+  core_->SelectCpu(kind);
+  core_->loaded = false;
+}
+
+CpuKind DosMachine::Cpu() const { return core_->cpuKind; }
 
 void DosMachine::SetSerialInput(int port, std::string bytes) {
   if (port < 0 || port >= kSerialPorts) return;
@@ -224,5 +273,9 @@ uint16_t DosMachine::Register16(std::string_view name) const {
     if (name == entry.name) return core_->Get(entry.reg);
   return 0;
 }
+
+uint64_t DosMachine::InstructionCount() const { return core_->Instructions(); }
+
+double DosMachine::VirtualMilliseconds() const { return core_->VirtualMilliseconds(); }
 
 }  // namespace emulator

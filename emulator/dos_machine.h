@@ -59,6 +59,19 @@ struct RunResult {
   uint64_t instructions = 0;  // instructions executed in the run
 };
 
+// The CPU engine of a machine: our own 8086 (the default), libx86emu, or
+// both in lockstep (every instruction run on both and compared; a
+// difference is reported on standard error and ends the process).
+enum class CpuKind { I8086, X86emu, Lockstep };
+
+// "8086", "x86emu", "lockstep" and back; false for another name.
+bool ParseCpuKind(std::string_view name, CpuKind& kind);
+const char* CpuKindName(CpuKind kind);
+
+// The engine new machines get: TAVO_CPU from the environment when it names
+// one (so that a whole test suite can run on another engine), else 8086.
+CpuKind DefaultCpuKind();
+
 // Date and time for the machine's clock (local time of the emulated PC).
 struct DateTime {
   int year = 2000, month = 1, day = 1;
@@ -126,6 +139,10 @@ class DosMachine {
   void UseHostDateTime();
   // Ticks follow the host's clock instead of the executed instructions.
   void SetRealtime(bool enable);
+  // The CPU engine (default: DefaultCpuKind()). A fresh engine starts at
+  // once: load the program after choosing it.
+  void SetCpu(CpuKind kind);
+  CpuKind Cpu() const;
   // Bytes a program can receive on serial port `port` (0 = COM1 ... 3 = COM4),
   // and whether what it sends comes back (loopback, the default when no
   // input is given).
@@ -212,6 +229,10 @@ class DosMachine {
   // A word of the program's data segment, such as the ERROR cell at 016Ah.
   uint16_t DataWord(uint16_t offset) const;
   uint16_t Register16(std::string_view name) const;  // "AX", "CS", ...
+  // Instructions executed since the last load (REP iterations count one each).
+  uint64_t InstructionCount() const;
+  // Virtual time since the last load, in milliseconds.
+  double VirtualMilliseconds() const;
 
  private:
   std::unique_ptr<MachineCore> core_;

@@ -61,26 +61,28 @@ constexpr std::array<bool, 256> BuildPlainOpcodes() {
 
 extern constexpr std::array<bool, 256> kPlain8086Opcodes = BuildPlainOpcodes();
 
-bool Is8086Instruction(const Memory& memory, uint32_t address) {
+bool Is8086Instruction(const Memory& memory, uint16_t segment, uint16_t offset) {
+  auto byte = [&](int k) { return memory.Byte(segment, static_cast<uint16_t>(offset + k)); };
   // The 8086 accepts any number of prefixes; a run of more than 15 is
   // treated as invalid, as later processors do.
   for (int count = 0; count < 15; ++count) {
-    uint8_t op = memory.Read8(address + count);
+    uint8_t op = byte(count);
     switch (kOpcodeKinds[op]) {
       case OpcodeKind::Prefix: continue;
       case OpcodeKind::Valid: return true;
       case OpcodeKind::Invalid: return false;
       case OpcodeKind::ModrmDependent:
-        return RegFieldValid(op, (memory.Read8(address + count + 1) >> 3) & 7);
+        return RegFieldValid(op, (byte(count + 1) >> 3) & 7);
     }
   }
   return false;
 }
 
-int AamByZeroLength(const Memory& memory, uint32_t address) {
+int AamByZeroLength(const Memory& memory, uint16_t segment, uint16_t offset) {
+  auto byte = [&](int k) { return memory.Byte(segment, static_cast<uint16_t>(offset + k)); };
   int count = 0;
-  while (count < 15 && kOpcodeKinds[memory.Read8(address + count)] == OpcodeKind::Prefix) ++count;
-  if (memory.Read8(address + count) != kAam || memory.Read8(address + count + 1) != 0) return 0;
+  while (count < 15 && kOpcodeKinds[byte(count)] == OpcodeKind::Prefix) ++count;
+  if (byte(count) != kAam || byte(count + 1) != 0) return 0;
   return count + 2;
 }
 

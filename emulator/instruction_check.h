@@ -10,15 +10,16 @@
 
 namespace emulator {
 
-// Checks the instruction at linear address `address`: its prefixes, opcode
-// and (where the opcode needs it) the reg field of its ModRM byte. Returns
+// Checks the instruction at segment:offset: its prefixes, opcode and (where
+// the opcode needs it) the reg field of its ModRM byte, its bytes read with
+// the offset wrapping within the segment as the CPU fetches them. Returns
 // true when the 8086 has it.
-bool Is8086Instruction(const Memory& memory, uint32_t address);
+bool Is8086Instruction(const Memory& memory, uint16_t segment, uint16_t offset);
 
-// The length in bytes of the instruction at `address` when it is AAM (D4)
+// The length in bytes of the instruction at segment:offset when it is AAM (D4)
 // with a base of 0 after any prefixes, otherwise 0. The 8086 raises a divide
 // error for it, where the CPU library would divide by 0 on the host.
-int AamByZeroLength(const Memory& memory, uint32_t address);
+int AamByZeroLength(const Memory& memory, uint16_t segment, uint16_t offset);
 
 // For each opcode: whether it is an 8086 instruction whatever follows it
 // (AAM is not: its base byte is looked at).

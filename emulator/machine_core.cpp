@@ -34,7 +34,26 @@ uint64_t HostMicroseconds() {
                                    .count());
 }
 
-MachineCore::MachineCore() : cpu(MakeX86emuEngine(memory, *this)) {}
+namespace {
+
+std::unique_ptr<CpuEngine> MakeEngine(CpuKind kind, Memory& memory, CpuHost& host) {
+  switch (kind) {
+    case CpuKind::X86emu: return MakeX86emuEngine(memory, host);
+    case CpuKind::Lockstep: return MakeLockstepEngine(memory, host);
+    case CpuKind::I8086: break;
+  }
+  return MakeCpu8086Engine(memory, host);
+}
+
+}  // namespace
+
+MachineCore::MachineCore() : cpu(MakeEngine(cpuKind, memory, *this)) {}
+
+void MachineCore::SelectCpu(CpuKind kind) {
+  if (kind == cpuKind) return;
+  cpuKind = kind;
+  cpu = MakeEngine(kind, memory, *this);
+}
 
 MachineCore::~MachineCore() { CloseAllFiles(); }
 

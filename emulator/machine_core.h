@@ -169,6 +169,9 @@ class MachineCore final : public CpuHost {
   // True (with the run stopped) when the host-time limit of the run has passed.
   bool TimeLimitReached();
 
+  // Replaces the CPU engine by a fresh one of `kind` (between runs).
+  void SelectCpu(CpuKind kind);
+
   // --- Registers ---
   uint16_t Get(Register reg) const { return cpu->Get(reg); }
   void Set(Register reg, uint16_t value) { cpu->Set(reg, value); }
@@ -279,6 +282,7 @@ class MachineCore final : public CpuHost {
 
   // --- State ---
   Memory memory;
+  CpuKind cpuKind = DefaultCpuKind();
   std::unique_ptr<CpuEngine> cpu;
   DosFileSpace files;
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,11 @@ void PrintHelp() {
       "  --sound FILE            speaker events to FILE (milliseconds, frequency or off)\n"
       "  --screenshot FILE.png   the final screen as a PNG image (text modes in the VGA\n"
       "                          console font, graphics modes from their pixels)\n"
+      "  --cpu ENGINE            the CPU: 8086 (our own, the default), x86emu (libx86emu),\n"
+      "                          lockstep (both, compared after every instruction; the first\n"
+      "                          difference is reported and ends tavorun)\n"
+      "  --stats                 at the end, the instructions executed, the virtual time and\n"
+      "                          the host time, on standard error\n"
       "  --help                  this text\n"
       "\n"
       "Debugging a TAVO program compiled with X (needs NAME.DBG and NAME.TAV beside it;\n"
@@ -288,6 +294,16 @@ bool ParseNumbers(const std::string& text, char separator, int (&parts)[3]) {
   return in.peek() == EOF;
 }
 
+// --stats: what the run cost, for users and benchmarks.
+void PrintStats(const emulator::DosMachine& machine, double hostSeconds) {
+  auto instructions = static_cast<unsigned long long>(machine.InstructionCount());
+  std::fprintf(stderr, "tavorun: cpu %s: %llu instructions, virtual time %.3f s, host time %.3f s",
+               emulator::CpuKindName(machine.Cpu()), instructions, machine.VirtualMilliseconds() / 1000.0,
+               hostSeconds);
+  if (hostSeconds > 0) std::fprintf(stderr, " (%.1f million instructions/s)", instructions / hostSeconds / 1e6);
+  std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,7 +311,7 @@ int main(int argc, char** argv) {
   emulator::DosMachine machine;
   emulator::DateTime dateTime;
   bool haveDate = false, haveTime = false, transcript = false, haveKeys = false, haveBound = false;
-  bool haveMaxSeconds = false;
+  bool haveMaxSeconds = false, stats = false;
   uint64_t bound = 0, maxSeconds = 0;
   std::string printerFile, soundFile, screenshotFile;
   std::string serialFiles[4];
@@ -335,6 +351,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--break-quit") {
       debug.quitAtBreak = true;
+      continue;
+    }
+    if (option == "--stats") {
+      stats = true;
       continue;
     }
     if (i + 1 >= args.size()) return usage("option " + option + " needs a value");
@@ -378,6 +398,10 @@ int main(int argc, char** argv) {
       uint64_t bytes = 0;
       if (!ParseCount(value, bytes)) return usage("--max-disk-bytes wants a number");
       machine.SetMaxDiskBytes(bytes);
+    } else if (option == "--cpu") {
+      emulator::CpuKind kind;
+      if (!emulator::ParseCpuKind(value, kind)) return usage("--cpu wants 8086, x86emu or lockstep");
+      machine.SetCpu(kind);
     } else if (option == "--printer") {
       printerFile = value;
     } else if (option == "--sound") {
@@ -533,9 +557,11 @@ int main(int argc, char** argv) {
     screen.Begin();
     machine.SetRefreshHook(&LiveScreen::Refresh, &screen);
   }
+  auto hostStart = std::chrono::steady_clock::now();
   emulator::RunResult result = machine.Run(bound);
   if (debugger) debugger->Finish(result);
   std::cerr.flush();
+  double hostSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hostStart).count();
   if (live) {
     screen.Draw();
     screen.terminal.End();
@@ -563,6 +589,8 @@ int main(int argc, char** argv) {
     if (!emulator::WriteScreenshot(machine, screenshotFile, &reason))
       std::fprintf(stderr, "tavorun: no screenshot written: %s\n", reason.c_str());
   }
+
+  if (stats) PrintStats(machine, hostSeconds);
 
   if (result.reason == StopReason::Exited) return result.exitCode;
   std::fprintf(stderr, "tavorun: %s\n", result.message.c_str());

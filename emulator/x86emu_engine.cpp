@@ -199,19 +199,23 @@ class X86emuEngine final : public CpuEngine {
   // not have is never executed: the library is handed a NOP in its place and
   // told to stop (a nonzero result stops it after that NOP). So is an AAM
   // with a base of 0, for Run to raise its divide error.
+  // The check reads the instruction at CS:IP with IP wrapping at FFFFh, as
+  // the library fetches it.
   [[gnu::noinline]] static unsigned FetchFirstByte(x86emu_t* emu, u32 address, u32* value) {
     X86emuEngine& self = Self(emu);
     self.CountRepetitions();
     address &= kAddressMask;
     uint8_t opcode = self.bytes_[address];
     constexpr uint8_t kNop = 0x90;
-    if (int length = AamByZeroLength(self.memory_, address); length != 0) {
+    const auto cs = static_cast<uint16_t>(emu->x86.R_CS);
+    const auto ip = static_cast<uint16_t>(emu->x86.saved_eip);
+    if (int length = AamByZeroLength(self.memory_, cs, ip); length != 0) {
       *value = kNop;
       self.divideError_ = true;
       self.divideErrorNext_ = static_cast<uint16_t>(emu->x86.saved_eip + length);
       return 1;
     }
-    if (Is8086Instruction(self.memory_, address)) {
+    if (Is8086Instruction(self.memory_, cs, ip)) {
       self.NoteRepetition(address);
       *value = opcode;
       return 0;

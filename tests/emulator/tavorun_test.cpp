@@ -68,7 +68,7 @@ TEST_F(TavorunTest, HelpDocumentsOptionsAndExitCodes) {
   Output output = Tavorun({"--help"});
   EXPECT_EQ(output.status, 0);
   for (const char* text : {"--root", "--keys", "--keys-file", "--date", "--time", "--realtime",
-                           "--max-instructions", "--transcript", "--printer", "--com1", "--sound",
+                           "--max-instructions", "--transcript", "--printer", "--com1", "--sound", "--cpu", "--stats",
                            "240", "241", "242", "243", "244", "245", "246", "247"})
     EXPECT_NE(output.out.find(text), std::string::npos) << text;
 }
@@ -107,6 +107,14 @@ const CommandCase kCommandCases[] = {
     {"UnwritableSerialFile", "EXIT 7", {"--com2", "/nonexistent/c.txt", "PROG.COM"}, 240, "", "cannot write"},
     {"UnknownOption", "", {"--colour", "x", "PROG.COM"}, 240, nullptr, "unknown option"},
     {"BadDate", "", {"--date", "2024-13-01", "PROG.COM"}, 240, nullptr, "--date"},
+    // --stats: the count (each REP iteration one), the virtual and host time; --cpu.
+    {"Stats", "mov cx,5\nmov di,200h\nrep stosb\nEXIT 0", {"--cpu", "8086", "--stats", "PROG.COM"}, 0, nullptr,
+     "tavorun: cpu 8086: 9 instructions, virtual time 0.000 s, host time"},
+    {"CpuX86emu", "mov cx,3\nl: loop l\nEXIT 0", {"--cpu", "x86emu", "--stats", "PROG.COM"}, 0, nullptr,
+     "cpu x86emu: 6 instructions"},
+    {"CpuLockstep", "mov cx,3\nl: loop l\nEXIT 0", {"--cpu", "lockstep", "--stats", "PROG.COM"}, 0, nullptr,
+     "cpu lockstep: 6 instructions"},
+    {"BadCpu", "", {"--cpu", "z80", "PROG.COM"}, 240, nullptr, "--cpu wants 8086, x86emu or lockstep"},
     {"DateAndTimeOptions", "DOS 2Ah\nmov al,dl\nadd al,dh\nEXIT_AX", {"--date", "1999-12-31", "--time", "23:00:00", "PROG.COM"},
      31 + 12, nullptr, ""},
 };

@@ -175,7 +175,7 @@ TEST(InstructionCheck, OpcodeTable) {
     memory.WriteBlock(0x1000, 0, c.bytes.data(), c.bytes.size());
     std::string hex;
     for (uint8_t b : c.bytes) hex += std::to_string(b) + " ";
-    EXPECT_EQ(emulator::Is8086Instruction(memory, emulator::Linear(0x1000, 0)), c.is8086) << hex;
+    EXPECT_EQ(emulator::Is8086Instruction(memory, 0x1000, 0), c.is8086) << hex;
   }
 }
 
