@@ -193,7 +193,7 @@ int RunDriver(const std::vector<std::string>& arguments, const std::string& prog
 
   // Counted before the temporary files go; printed after the screen is
   // cleared, so that on a terminal it is what the final screen shows.
-  const ConversionSummary summary = CountConversion(files);
+  const ConversionSummary summary = CountConversion(files, options.extend);
   std::remove(files.intermediate.c_str());
   std::remove(files.labels.c_str());
   if (::chdir(startDirectory.c_str()) != 0) {

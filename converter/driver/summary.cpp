@@ -10,8 +10,10 @@ namespace {
 
 // Pieces in which the files are read; a longer line is counted once all the same.
 constexpr size_t kReadPiece = 4096;
-// pass 2 copies a GW-BASIC line into REM lines of at most this many characters.
+// pass 2 copies a GW-BASIC line into REM lines of at most this many
+// characters; with EXTEND into shorter ones that tavoc accepts.
 constexpr size_t kSourceCopyPiece = 127;
+constexpr size_t kExtendedSourceCopyPiece = 70;
 
 // Calls `line` for every text line of the file (DOS text: CR LF or LF, up to
 // a Ctrl-Z), without its line end. False when the file cannot be read.
@@ -42,7 +44,7 @@ bool IsErrorLine(const std::string& line) { return line.compare(0, 3, "***") == 
 // Counts the lines of NAME.TAV. The copies of the GW-BASIC source are REM
 // lines that pass 2 writes after an empty line (a long source line goes on
 // in further REM lines after a full piece); they are not TAVO lines.
-void CountTav(const std::string& name, ConversionSummary& summary) {
+void CountTav(const std::string& name, size_t copyPiece, ConversionSummary& summary) {
   bool afterEmpty = false, inSourceCopy = false;
   size_t copiedLength = 0;
   ForEachLine(name, [&](const std::string& line) {
@@ -53,7 +55,7 @@ void CountTav(const std::string& name, ConversionSummary& summary) {
       return;
     }
     bool isRem = body.compare(0, 4, "REM ") == 0;
-    bool continuation = inSourceCopy && copiedLength == kSourceCopyPiece && isRem;
+    bool continuation = inSourceCopy && copiedLength == copyPiece && isRem;
     inSourceCopy = (afterEmpty && isRem) || continuation;
     afterEmpty = false;
     if (inSourceCopy) {
@@ -83,10 +85,10 @@ std::string Format(const char* format, long value) {
 
 }  // namespace
 
-ConversionSummary CountConversion(const ConverterFileSet& files) {
+ConversionSummary CountConversion(const ConverterFileSet& files, bool extend) {
   ConversionSummary summary;
   ForEachLine(files.input, [&](const std::string&) { ++summary.sourceLines; });
-  CountTav(files.output, summary);
+  CountTav(files.output, extend ? kExtendedSourceCopyPiece : kSourceCopyPiece, summary);
   CountTmpErrors(files.intermediate, summary);
   return summary;
 }

@@ -23,7 +23,9 @@ struct ConversionSummary {
 
 // Counts NAME.BAS, NAME.TMP and NAME.TAV (in the current directory) after
 // both passes succeeded and before the temporary files are deleted.
-ConversionSummary CountConversion(const ConverterFileSet& files);
+// `extend`: NAME.TAV was written with EXTEND, whose copies of long GW-BASIC
+// lines come in shorter REM pieces.
+ConversionSummary CountConversion(const ConverterFileSet& files, bool extend = false);
 
 // The summary as plain lines; `shownOutput` is the output's name as the user
 // finds it (with the directory the input was given with).

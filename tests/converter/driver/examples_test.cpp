@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/driver/summary.h"
 #include "run_program.h"
 
 namespace {
@@ -98,6 +99,22 @@ TEST(Summary, CountsWhatNeedsAttention) {
     const std::string summary = c.expected + "Output: src/SUM.TAV\n";
     ASSERT_GE(run.output.size(), summary.size()) << run.output;
     EXPECT_EQ(summary, run.output.substr(run.output.size() - summary.size())) << run.output;
+  }
+}
+
+// A long GW-BASIC line is copied in REM pieces of 127 characters, with EXTEND
+// of 70: the continuation pieces are part of the copy, not TAVO lines.
+TEST(Summary, SourceCopyPiecesOfEitherLengthAreNoTavoLines) {
+  for (size_t piece : {size_t{127}, size_t{70}}) {
+    std::string scratch = MakeScratchDirectory("pieces");
+    ASSERT_FALSE(scratch.empty());
+    gwtrans::ConverterFileSet files{scratch + "/P.BAS", scratch + "/P.LBL", scratch + "/P.TMP", scratch + "/P.TAV"};
+    WriteTextFile(files.input, "10 PRINT X\n");
+    WriteTextFile(files.intermediate, "");
+    WriteTextFile(files.output, "\nREM " + std::string(piece, 'A') + "\nREM REST OF THE LINE\nPRINT X\n");
+    gwtrans::ConversionSummary summary = gwtrans::CountConversion(files, piece == 70);
+    RemoveTree(scratch);
+    EXPECT_EQ(summary.tavoLines, 1) << "pieces of " << piece;
   }
 }
 
