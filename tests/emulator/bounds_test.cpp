@@ -22,20 +22,7 @@ using emulator::StopReason;
 class BoundsTest : public MachineTest {
  protected:
   // Assembles `body` after the prelude and runs it with `bound` instructions.
-  emulator::RunResult RunBounded(const std::string& body, uint64_t bound) {
-    std::vector<uint8_t> binary;
-    std::string messages;
-    if (!Assemble(kPrelude + body, binary, messages)) {
-      ADD_FAILURE() << "NASM failed:\n" << messages;
-      return {};
-    }
-    std::string error;
-    if (!machine.LoadImage(binary, "TEST.COM", "", &error)) {
-      ADD_FAILURE() << "load failed: " << error;
-      return {};
-    }
-    return machine.Run(bound);
-  }
+  emulator::RunResult RunBounded(const std::string& body, uint64_t bound) { return RunProgram(body, "", bound); }
 
   uint64_t HostFileSize(const std::string& name) const {
     struct stat info;

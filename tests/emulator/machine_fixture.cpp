@@ -77,7 +77,7 @@ void MachineTest::TearDown() {
   if (!root.empty()) std::filesystem::remove_all(root);
 }
 
-emulator::RunResult MachineTest::RunProgram(const std::string& body, const std::string& arguments) {
+emulator::RunResult MachineTest::RunProgram(const std::string& body, const std::string& arguments, uint64_t bound) {
   std::vector<uint8_t> binary;
   std::string messages;
   if (!Assemble(kPrelude + body, binary, messages)) {
@@ -89,7 +89,7 @@ emulator::RunResult MachineTest::RunProgram(const std::string& body, const std::
     ADD_FAILURE() << "load failed: " << error;
     return {};
   }
-  return machine.Run(20'000'000);
+  return machine.Run(bound);
 }
 
 void MachineTest::WriteProgram(const std::string& name, const std::string& body) {

@@ -32,8 +32,9 @@ class MachineTest : public ::testing::Test {
   void TearDown() override;
 
   // Assembles `body` after the prelude (failing the test on NASM errors)
-  // and runs it with `arguments`.
-  emulator::RunResult RunProgram(const std::string& body, const std::string& arguments = "");
+  // and runs it with `arguments`, stopping after `bound` instructions.
+  emulator::RunResult RunProgram(const std::string& body, const std::string& arguments = "",
+                                 uint64_t bound = 20'000'000);
   // Assembles `body` after the prelude into the file `name` of the root.
   void WriteProgram(const std::string& name, const std::string& body);
   void WriteFile(const std::string& name, const std::string& contents);

@@ -2,8 +2,6 @@
 // with libpng and its size and a few pixels are checked, text modes against
 // the glyphs of the console font, graphics modes against the standard
 // palettes.
-#include <png.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,43 +10,15 @@
 #include "emulator/console_font.h"
 #include "emulator/screenshot.h"
 #include "tests/emulator/machine_fixture.h"
+#include "tests/emulator/png_decode.h"
 
 namespace emulator_test {
 namespace {
 
-struct Decoded {
-  bool ok = false;
-  std::string message;
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  uint32_t At(int x, int y) const {
-    size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return static_cast<uint32_t>(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]);
-  }
-};
-
-Decoded DecodePng(const std::string& path) {
-  Decoded decoded;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
-    decoded.message = png.message;
-    return decoded;
-  }
-  png.format = PNG_FORMAT_RGB;
-  decoded.width = static_cast<int>(png.width);
-  decoded.height = static_cast<int>(png.height);
-  decoded.rgb.resize(PNG_IMAGE_SIZE(png));
-  decoded.ok = png_image_finish_read(&png, nullptr, decoded.rgb.data(), 0, nullptr) != 0;
-  if (!decoded.ok) decoded.message = png.message;
-  return decoded;
-}
-
 class ScreenshotTest : public MachineTest {
  protected:
   // Runs `body`, writes the screenshot and decodes it again.
-  Decoded Shoot(const std::string& body) {
+  DecodedPng Shoot(const std::string& body) {
     emulator::RunResult result = RunProgram(body);
     EXPECT_EQ(result.reason, emulator::StopReason::Exited) << result.message;
     std::string path = root + "/SHOT.PNG";
@@ -65,7 +35,7 @@ TEST_F(ScreenshotTest, TextScreenIsDrawnWithTheConsoleFont) {
   ASSERT_TRUE(font.Load(emulator::DefaultConsoleFonts(), &error)) << error;
   // 'A' yellow on blue at the top left, a full block (DBh) light red and
   // the PC's smiling face (01h) white on red in row 1.
-  Decoded image = Shoot(
+  DecodedPng image = Shoot(
       "mov ax,0B800h\nmov es,ax\nmov word [es:0],1E41h\nmov word [es:160],0CDBh\nmov word [es:162],4F01h\nEXIT 0");
   ASSERT_TRUE(image.ok) << image.message;
   EXPECT_EQ(image.width, 640);
@@ -83,7 +53,7 @@ TEST_F(ScreenshotTest, TextScreenIsDrawnWithTheConsoleFont) {
 }
 
 TEST_F(ScreenshotTest, FortyColumnTextScreenIsHalfAsWide) {
-  Decoded image = Shoot("mov ax,1\nint 10h\nEXIT 0");
+  DecodedPng image = Shoot("mov ax,1\nint 10h\nEXIT 0");
   ASSERT_TRUE(image.ok) << image.message;
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 400);
@@ -158,7 +128,7 @@ class GraphicsScreenshotTest : public ScreenshotTest, public ::testing::WithPara
 
 TEST_P(GraphicsScreenshotTest, PixelsInTheStandardPalette) {
   const GraphicsShot& shot = GetParam();
-  Decoded image = Shoot("mov ax," + std::to_string(shot.mode) + "\nint 10h\nmov ax,0C00h+" +
+  DecodedPng image = Shoot("mov ax," + std::to_string(shot.mode) + "\nint 10h\nmov ax,0C00h+" +
                         std::to_string(shot.colour) + "\nxor bx,bx\nmov cx,10\nmov dx,10\nint 10h\nEXIT 0");
   ASSERT_TRUE(image.ok) << image.message;
   EXPECT_EQ(image.width, shot.width);

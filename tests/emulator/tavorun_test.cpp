@@ -69,7 +69,8 @@ TEST_F(TavorunTest, HelpDocumentsOptionsAndExitCodes) {
   EXPECT_EQ(output.status, 0);
   for (const char* text : {"--root", "--keys", "--keys-file", "--date", "--time", "--realtime",
                            "--max-instructions", "--transcript", "--printer", "--com1", "--sound", "--cpu", "--stats",
-                           "240", "241", "242", "243", "244", "245", "246", "247"})
+                           "--screenshot", "--trace", "--trace-file", "--break", "--break-quit", "--debug", "--source",
+                           "240", "241", "242", "243", "244", "245", "246", "247", "248", "130"})
     EXPECT_NE(output.out.find(text), std::string::npos) << text;
 }
 

@@ -1,7 +1,5 @@
 #include "tests/statements/function_runs.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -89,28 +87,6 @@ bool PrepareEnvironmentWork(const std::string& work, uint16_t outputKind, std::s
   if (program.empty()) return false;
   WriteBytes(work + "/PROG.COM", program);  // DOS tells an EXE image by its signature
   return true;
-}
-
-uint32_t DecodedPng::At(int x, int y) const {
-  size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-  return static_cast<uint32_t>(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]);
-}
-
-DecodedPng DecodePng(const std::string& path) {
-  DecodedPng decoded;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
-    decoded.message = png.message;
-    return decoded;
-  }
-  png.format = PNG_FORMAT_RGB;
-  decoded.width = static_cast<int>(png.width);
-  decoded.height = static_cast<int>(png.height);
-  decoded.rgb.resize(PNG_IMAGE_SIZE(png));
-  decoded.ok = png_image_finish_read(&png, nullptr, decoded.rgb.data(), 0, nullptr) != 0;
-  if (!decoded.ok) decoded.message = png.message;
-  return decoded;
 }
 
 }  // namespace tavoc::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/frontend/compile_options.h"
+#include "tests/emulator/png_decode.h"
 
 namespace tavoc::testing {
 
@@ -52,14 +53,7 @@ extern const char kEnvironmentScreen[];
 bool PrepareEnvironmentWork(const std::string& work, uint16_t outputKind, std::string& messages);
 
 // A PNG file decoded with libpng into RGB bytes.
-struct DecodedPng {
-  bool ok = false;
-  std::string message;
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  uint32_t At(int x, int y) const;  // 0xRRGGBB
-};
-DecodedPng DecodePng(const std::string& path);
+using emulator_test::DecodedPng;
+using emulator_test::DecodePng;
 
 }  // namespace tavoc::testing
