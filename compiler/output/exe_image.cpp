@@ -12,7 +12,6 @@ namespace tavoc {
 namespace {
 
 constexpr uint32_t kHeaderBytes = 32;
-constexpr uint32_t kStubBytes = 7;
 constexpr uint32_t kPage = 512;
 constexpr uint32_t kParagraph = 16;
 
@@ -24,6 +23,11 @@ void PutWord(std::vector<uint8_t>& image, size_t at, uint32_t value) {
 uint32_t RoundUp(uint32_t value, uint32_t unit) { return (value + unit - 1) / unit * unit; }
 
 }  // namespace
+
+std::array<uint8_t, kStubBytes> StartupStub(uint16_t dataParagraph) {
+  return {0xB8, static_cast<uint8_t>(dataParagraph & 0xFF), static_cast<uint8_t>(dataParagraph >> 8),
+          0x8E, 0xD8, 0x8E, 0xC0};
+}
 
 uint16_t PaddedCodeCounter(const CompileState& state) {
   return static_cast<uint16_t>(RoundUp(state.code.CodeCounter + kStubBytes, kParagraph) - kStubBytes);
@@ -56,12 +60,9 @@ std::vector<uint8_t> BuildExeImage(const CompileState& state) {
   PutWord(image, 0x18, 0x1C);                                              // relocation table
   PutWord(image, 0x1C, 0x0001);                                            // relocation: the stub's immediate
 
-  // The stub: mov ax,data paragraph; mov ds,ax; mov es,ax.
   size_t at = kHeaderBytes;
-  const uint32_t dataParagraph = codeImage / kParagraph;
-  const uint8_t stub[kStubBytes] = {0xB8, static_cast<uint8_t>(dataParagraph & 0xFF),
-                                    static_cast<uint8_t>(dataParagraph >> 8), 0x8E, 0xD8, 0x8E, 0xC0};
-  std::copy(stub, stub + kStubBytes, image.begin() + static_cast<long>(at));
+  const auto stub = StartupStub(static_cast<uint16_t>(codeImage / kParagraph));
+  std::copy(stub.begin(), stub.end(), image.begin() + static_cast<long>(at));
   at += kStubBytes;
   std::copy(state.code.bytes.begin() + 1, state.code.bytes.begin() + 1 + codeBytes,
             image.begin() + static_cast<long>(at));

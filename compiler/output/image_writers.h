@@ -1,6 +1,7 @@
 // COM and EXE images.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,11 @@ void AssembleComImage(CompileState& state);
 // Appends MOV AX,4C00h / INT 21h unless the last source line was END: to
 // the COM image for COM output, to the code buffer otherwise.
 void AppendExitSequence(CompileState& state);
+
+// The start-up stub at the start of an EXE or OBJ code segment:
+// mov ax,dataParagraph; mov ds,ax; mov es,ax.
+inline constexpr uint16_t kStubBytes = 7;
+std::array<uint8_t, kStubBytes> StartupStub(uint16_t dataParagraph);
 
 // CodeCounter raised so that CodeCounter + 7 (the stub and the code) is a
 // multiple of 16; the code segment holds positions 1 to this value, those

@@ -18,7 +18,6 @@ namespace tavoc {
 
 namespace {
 
-constexpr uint16_t kStubBytes = 7;
 constexpr uint16_t kParagraph = 16;
 constexpr uint16_t kLowAreaBytes = 256;
 
@@ -177,8 +176,8 @@ std::vector<uint8_t> BuildObjModule(CompileState& state) {
   Segdef(module, kStackAttributes, sub ? 0 : state.options.StackSize, 6, 7);
 
   // The stub, its immediate patched with the data segment's base.
-  const uint8_t stub[kStubBytes] = {0xB8, 0x00, 0x00, 0x8E, 0xD8, 0x8E, 0xC0};
-  Ledata(module, kCodeSegment, 0, stub, kStubBytes);
+  const auto stub = StartupStub(0);
+  Ledata(module, kCodeSegment, 0, stub.data(), kStubBytes);
   AppendObjRecord(module, kRecordFixupp,
                   {kStubLocation[0], kStubLocation[1], kStubFixData, kDataSegment, kDataSegment});
   if (sub) {

@@ -15,6 +15,7 @@
 #include "compiler/frontend/number_text.h"
 #include "compiler/statements/operand_classes.h"
 #include "compiler/statements/statements.h"
+#include "compiler/statements/subprograms.h"
 
 namespace tavoc {
 
@@ -30,10 +31,6 @@ constexpr InstructionForm kPush[kRegisterCount] = {Op("push ax"), Op("push bx"),
 constexpr InstructionForm kPop[kRegisterCount] = {Op("pop ax"), Op("pop bx"), Op("pop cx"),
                                                   Op("pop dx"), Op("pop di"), Op("pop si"),
                                                   Op("pop bp"), Op("pop ds"), Op("pop es")};
-
-// The stub at the start of an EXE or OBJ code segment is MOV AX,data
-// segment; its immediate word, at offset 1, is the program's DS.
-constexpr uint16_t kStubDataSegmentWord = 1;
 
 // The nine register positions from `first` on: the token slot of each used
 // register (0 for NA), or nothing when a position holds another token.

@@ -37,8 +37,6 @@ constexpr uint16_t kSavedStackPointer = 0x011C;
 constexpr uint16_t kEmptyTail = 0x011E;          // 00h, 0Dh
 constexpr uint16_t kEmptyTailBytes = 0x0D00;     // count 0, then CR, as one word
 
-// The immediate of the code segment's start-up MOV AX: the data segment.
-constexpr uint16_t kStubDataSegment = 0x0001;
 // MOV BX,1000h for the memory-block shrink of a COM program: 64 KB.
 constexpr uint16_t kComParagraphs = 0x1000;
 
@@ -167,7 +165,7 @@ void EmitChildProgram(CompileState& state, int pathSlot, int tailSlot) {
     a(Op("pop es"));
   } else {
     a(Op("cs:"));
-    a(Op("mov ax,[a16]"), kStubDataSegment);
+    a(Op("mov ax,[a16]"), kStubDataSegmentWord);
     a(Op("mov ds,ax"));
     a(Op("mov es,ax"));
     a(Op("mov ss,[a16]"), kSavedStackSegment);

@@ -48,6 +48,11 @@ void AddExternalCall(CompileState& state, const std::string& name);
 enum class PspFromDos { Move, Exchange };
 void EmitPspSegment(CompileState& state, PspFromDos fromDos = PspFromDos::Move);
 
+// The stub at the start of an EXE or OBJ code segment is MOV AX,data
+// segment; its immediate word, at offset 1, is the program's DS (read as
+// CS:[1] by the code that must find DS again).
+constexpr uint16_t kStubDataSegmentWord = 1;
+
 // CALL "program" "tail", CALL SUB "name" arguments..., RUN "program",
 // SUB "name" parameters..., ENDSUB variables...
 void GenerateCall(CompileState& state);
