@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -82,6 +84,15 @@ size_t TextReader::PlainRun(size_t limit) const {
   const char* start = buffer_.data() + next_;
   size_t room = std::min(limit, end_ - next_);
   size_t run = 0;
+  // Eight bytes at a time while none of them is below 1Bh (LF, CR and
+  // Ctrl-Z all are): the word's bytes less 1Bh borrow into their top bit.
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  while (run + 8 <= room) {
+    uint64_t word;
+    std::memcpy(&word, start + run, 8);
+    if (((word - kOnes * 0x1B) & ~word & kTops) != 0) break;
+    run += 8;
+  }
   while (run < room && start[run] != '\n' && start[run] != '\r' && start[run] != '\x1A') ++run;
   return run;
 }
