@@ -120,8 +120,31 @@ OutputPlace TextWriter::Create(const std::string& path, const InputFiles& inputs
   return file_.Create(path, inputs);
 }
 
+namespace {
+constexpr size_t kCollectedBlock = 1 << 16;  // bytes collected before they go to the file
+}  // namespace
+
+void TextWriter::WriteCollected() {
+  if (collectedSize_ == 0) return;
+  file_.Write(std::string_view(collected_.data(), collectedSize_));
+  collectedSize_ = 0;
+}
+
 void TextWriter::Write(std::string_view text) {
   if (!file_.IsOpen()) return;
+  // At most two bytes for each one written.
+  if (collecting_ && 2 * text.size() <= kCollectedBlock) {
+    if (collected_.size() < kCollectedBlock) collected_.resize(kCollectedBlock);
+    if (collectedSize_ + 2 * text.size() > kCollectedBlock) WriteCollected();
+    char* out = collected_.data() + collectedSize_;
+    for (char c : text) {
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    collectedSize_ = static_cast<size_t>(out - collected_.data());
+    return;
+  }
+  WriteCollected();
   // One write per call: the text with its line ends turned into CR LF. It
   // goes to the file's own buffer at once, so it is in the file even when
   // the process exits without closing it.

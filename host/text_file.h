@@ -64,14 +64,29 @@ class TextWriter {
   const std::string& ClashingInput() const { return file_.ClashingInput(); }
   // Writes text, turning every '\n' into CR LF.
   void Write(std::string_view text);
+  // From now on the text collects in memory and goes to the file in large
+  // blocks and at Close: many short writes cost little. Only for a program
+  // that never exits with this file open (what is collected would be lost).
+  void CollectWrites() { collecting_ = true; }
   // Closes the file; false when any write failed.
-  bool Close() { return file_.Close(); }
+  bool Close() {
+    WriteCollected();
+    return file_.Close();
+  }
   // Closes and removes the file: one cut short must not pass for whole.
-  void Discard() { file_.Discard(); }
+  void Discard() {
+    collectedSize_ = 0;
+    file_.Discard();
+  }
 
  private:
+  void WriteCollected();
+
   OutputFile file_;
   std::string converted_;  // the text of the last Write with CR LF line ends
+  bool collecting_ = false;
+  std::string collected_;  // written text not yet handed to the file (CollectWrites) ...
+  size_t collectedSize_ = 0;  // ... in its first collectedSize_ bytes
 };
 
 }  // namespace host

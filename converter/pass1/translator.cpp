@@ -120,6 +120,8 @@ int RunPass1(const std::string& basName, const std::string& tmpName, const std::
     return kExitFailure;
   }
   inputs.Add(tmpName);
+  // Every exit with NAME.TMP open closes it first (ExitPass1).
+  output.CollectWrites();
   SetOutputFile(&output);
   BeginProgressBox();
 

@@ -98,6 +98,8 @@ int RunWithFiles(const Pass2Files& files, const Pass2Options& options, ProgressS
       std::fprintf(stderr, "%s\n", host::SameFileText(files.output, output.ClashingInput()).c_str());
     return kExitFailure;
   }
+  // Every way out of this function closes NAME.TAV (at the latest on leaving it).
+  output.CollectWrites();
   host::TextReader labels, intermediate, source;
   if (!labels.Open(files.labels)) {
     output.Write("Fatal Error--Can't open symbol table file\n");
