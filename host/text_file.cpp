@@ -29,6 +29,34 @@ std::FILE* OpenRegularFile(const std::string& path) {
   return file;
 }
 
+bool ReadWholeText(const std::string& path, std::string& text) {
+  text.clear();
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return false;
+  struct stat info;
+  size_t expected = ::fstat(::fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  // One read of the size the file has, then on until the end in case it grew.
+  size_t size = 0;
+  for (size_t block = expected + 1;; block = kReadBlock) {
+    text.resize(size + block);
+    size_t got = std::fread(text.data() + size, 1, block, file);
+    size += got;
+    if (got < block) break;
+  }
+  std::fclose(file);
+  const char* end = static_cast<const char*>(std::memchr(text.data(), 0x1A, size));
+  if (end != nullptr) size = static_cast<size_t>(end - text.data());
+  // CR LF into LF, in place.
+  char* out = text.data();
+  for (size_t i = 0; i < size; ++i) {
+    char c = text[i];
+    if (c == '\r' && i + 1 < size && text[i + 1] == '\n') continue;
+    *out++ = c;
+  }
+  text.resize(static_cast<size_t>(out - text.data()));
+  return true;
+}
+
 bool TextReader::Open(const std::string& path) {
   Close();
   file_ = OpenRegularFile(path);

@@ -17,6 +17,11 @@ namespace host {
 // device such as /dev/zero never ends.
 std::FILE* OpenRegularFile(const std::string& path);
 
+// The whole of a regular file as DOS text, as TextReader reads it: CR LF
+// folded into LF (a lone CR stays), nothing from the first Ctrl-Z on. False
+// when it cannot be opened or is not a regular file.
+bool ReadWholeText(const std::string& path, std::string& text);
+
 class TextReader {
  public:
   TextReader() = default;

@@ -1,7 +1,5 @@
 #include "converter/driver/summary.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string_view>
 
@@ -16,34 +14,12 @@ namespace {
 constexpr size_t kSourceCopyPiece = 127;
 constexpr size_t kExtendedSourceCopyPiece = 70;
 
-// The whole file as DOS text up to a Ctrl-Z, its line ends not yet folded;
-// false when it cannot be read.
-bool ReadWholeFile(const std::string& name, std::string& text) {
-  std::FILE* file = host::OpenRegularFile(name);
-  if (file == nullptr) return false;
-  struct stat info;
-  size_t expected = ::fstat(::fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  // One read of the size the file has, then on until the end in case it grew.
-  size_t size = 0;
-  for (size_t block = expected + 1;; block = 1 << 16) {
-    text.resize(size + block);
-    size_t got = std::fread(text.data() + size, 1, block, file);
-    size += got;
-    if (got < block) break;
-  }
-  std::fclose(file);
-  text.resize(size);
-  size_t end = text.find('\x1A');
-  if (end != std::string::npos) text.resize(end);
-  return true;
-}
-
 // Calls `line` for every text line of the file (DOS text: CR LF or LF, up to
 // a Ctrl-Z), without its line end. False when the file cannot be read.
 template <typename LineFunction>
 bool ForEachLine(const std::string& name, LineFunction line) {
   std::string text;
-  if (!ReadWholeFile(name, text)) return false;
+  if (!host::ReadWholeText(name, text)) return false;
   std::string_view rest = text;
   while (!rest.empty()) {
     size_t end = rest.find('\n');
@@ -51,8 +27,7 @@ bool ForEachLine(const std::string& name, LineFunction line) {
       line(rest);
       break;
     }
-    // A CR right before the LF is part of the line end; a lone CR is text.
-    line(rest.substr(0, end > 0 && rest[end - 1] == '\r' ? end - 1 : end));
+    line(rest.substr(0, end));
     rest.remove_prefix(end + 1);
   }
   return true;

@@ -5,6 +5,8 @@ namespace gwt2 {
 ReadStatus GroupReader::ReadGroup(LineGroup& group) {
   group = LineGroup();
   if (ended_) return ReadStatus::NoMoreGroups;
+  // Room for the records of a usual line at once.
+  group.records.reserve(16);
   for (;;) {
     Token token = scanner_.Next();
     if (token.exponentWarning && !noWarnings_)
