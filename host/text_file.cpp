@@ -46,14 +46,20 @@ bool ReadWholeText(const std::string& path, std::string& text) {
   std::fclose(file);
   const char* end = static_cast<const char*>(std::memchr(text.data(), 0x1A, size));
   if (end != nullptr) size = static_cast<size_t>(end - text.data());
-  // CR LF into LF, in place.
-  char* out = text.data();
-  for (size_t i = 0; i < size; ++i) {
-    char c = text[i];
-    if (c == '\r' && i + 1 < size && text[i + 1] == '\n') continue;
-    *out++ = c;
+  // CR LF into LF, in place: the text between two CRs moves down in one piece.
+  char* const data = text.data();
+  char* out = data;
+  size_t from = 0;
+  while (from < size) {
+    const char* cr = static_cast<const char*>(std::memchr(data + from, '\r', size - from));
+    size_t stop = cr == nullptr ? size : static_cast<size_t>(cr - data);
+    // A CR that an LF follows is dropped; a lone one stays.
+    size_t keep = cr != nullptr && (stop + 1 >= size || data[stop + 1] != '\n') ? stop + 1 : stop;
+    if (out != data + from) std::memmove(out, data + from, keep - from);
+    out += keep - from;
+    from = stop + (cr == nullptr ? 0 : 1);
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  text.resize(static_cast<size_t>(out - data));
   return true;
 }
 
