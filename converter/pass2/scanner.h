@@ -1,8 +1,9 @@
 // Pass 2's scanner over the text of NAME.TMP: longest match, with a start
 // state of its own at the beginning of a line, where label definitions and
-// the comment lines of pass 1 are recognised.
+// the comment lines of pass 1 are recognised (the rules: scanner.cpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "converter/pass2/token.h"
@@ -23,8 +24,9 @@ class Scanner {
   Token Next();
 
  private:
-  void* state_ = nullptr;   // the generated scanner's state
-  void* buffer_ = nullptr;  // its buffer over the text
+  std::string text_;        // the text scanned (a copy)
+  size_t at_ = 0;           // where the next token begins
+  bool lineStart_ = true;   // at the start of a line (blanks keep this state)
   bool extended_ = false;
 };
 
