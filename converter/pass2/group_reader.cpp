@@ -3,7 +3,15 @@
 namespace gwt2 {
 
 ReadStatus GroupReader::ReadGroup(LineGroup& group) {
-  group = LineGroup();
+  // The records of the group before give their token storage back for the
+  // records to come; the group keeps the room for its records.
+  for (StatementRecord& record : group.records) {
+    if (record.slots.capacity() < kMaxRecordTokens) continue;
+    record.slots.clear();
+    spareSlots_.push_back(std::move(record.slots));
+  }
+  group.records.clear();
+  group.lastGroup = false;
   if (ended_) return ReadStatus::NoMoreGroups;
   // Room for the records of a usual line at once.
   group.records.reserve(16);
@@ -35,7 +43,14 @@ ReadStatus GroupReader::ReadGroup(LineGroup& group) {
       default:
         if (current_.Size() == kMaxRecordTokens && !IsPlainMessageRecord(current_)) return ReadStatus::TooManyTokens;
         // Room for a full record at once, rather than growing it token by token.
-        if (current_.slots.empty()) current_.slots.reserve(kMaxRecordTokens);
+        if (current_.slots.empty() && current_.slots.capacity() < kMaxRecordTokens) {
+          if (spareSlots_.empty()) {
+            current_.slots.reserve(kMaxRecordTokens);
+          } else {
+            current_.slots = std::move(spareSlots_.back());
+            spareSlots_.pop_back();
+          }
+        }
         current_.slots.push_back({std::move(token.text), token.kind});
         break;
     }

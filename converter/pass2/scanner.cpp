@@ -85,7 +85,7 @@ class Patterns {
   }
   // "TAVO_" [A-Z0-9_]+ ":"
   size_t HelperLabel(size_t at) const {
-    if (text_.compare(at, 5, "TAVO_") != 0) return 0;
+    if (At(at) != 'T' || At(at + 1) != 'A' || At(at + 2) != 'V' || At(at + 3) != 'O' || At(at + 4) != '_') return 0;
     size_t i = at + 5;
     while (Has(i) && ((text_[i] >= 'A' && text_[i] <= 'Z') || IsDigit(text_[i]) || text_[i] == '_')) ++i;
     return i > at + 5 && At(i) == ':' ? i + 1 - at : 0;
@@ -179,16 +179,19 @@ Match Longest(const Patterns& p, size_t at, bool lineStart) {
   const char c = p.At(at);
   switch (c) {
     case 'L':
-    case 'W':
-      if (lineStart) Offer(best, p.Label(at), TokenKind::LabelDefinition);
-      Offer(best, p.Label(at), TokenKind::LabelReference);
+    case 'W': {
+      // Rules 1 and 2 match the same text: the first where it may stand.
+      const size_t label = p.Label(at);
+      Offer(best, label, lineStart ? TokenKind::LabelDefinition : TokenKind::LabelReference);
       Offer(best, p.Word(at), TokenKind::Name, Action::Name);
       return best;
-    case 'T':
-      if (lineStart) Offer(best, p.HelperLabel(at), TokenKind::LabelDefinition, Action::HelperLabel);
-      Offer(best, p.HelperLabel(at), TokenKind::LabelReference, Action::HelperLabel);
+    }
+    case 'T': {
+      const size_t label = p.HelperLabel(at);
+      Offer(best, label, lineStart ? TokenKind::LabelDefinition : TokenKind::LabelReference, Action::HelperLabel);
       Offer(best, p.Word(at), TokenKind::Name, Action::Name);
       return best;
+    }
     case 'R':
     case 'r':
       Offer(best, p.Remark(at), TokenKind::Comment);
@@ -253,6 +256,11 @@ Token Scanner::Next() {
   token.extended = extended_;
   const Patterns patterns(text_);
   while (at_ < text_.size()) {
+    // Blanks between tokens, the commonest skip, without the rules.
+    if (text_[at_] == ' ' || text_[at_] == '\t') {
+      ++at_;
+      continue;
+    }
     const Match match = Longest(patterns, at_, lineStart_);
     const size_t start = at_;
     at_ += match.length;
