@@ -165,15 +165,27 @@ void TextWriter::WriteCollected() {
 }
 
 void TextWriter::Write(std::string_view text) {
-  if (!file_.IsOpen()) return;
+  if (!file_.IsOpen() || text.empty()) return;
+  // A long text is collected piece by piece.
+  while (collecting_ && 2 * text.size() > kCollectedBlock) {
+    Write(text.substr(0, kCollectedBlock / 2));
+    text.remove_prefix(kCollectedBlock / 2);
+  }
   // At most two bytes for each one written.
-  if (collecting_ && 2 * text.size() <= kCollectedBlock) {
+  if (collecting_) {
     if (collected_.size() < kCollectedBlock) collected_.resize(kCollectedBlock);
     if (collectedSize_ + 2 * text.size() > kCollectedBlock) WriteCollected();
     char* out = collected_.data() + collectedSize_;
-    for (char c : text) {
-      if (c == '\n') *out++ = '\r';
-      *out++ = c;
+    // Line by line: the text up to each newline in one piece, then CR LF.
+    for (;;) {
+      const char* newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+      const size_t piece = newline == nullptr ? text.size() : static_cast<size_t>(newline - text.data());
+      std::memcpy(out, text.data(), piece);
+      out += piece;
+      if (newline == nullptr) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      text.remove_prefix(piece + 1);
     }
     collectedSize_ = static_cast<size_t>(out - collected_.data());
     return;
