@@ -11,6 +11,19 @@
 
 namespace pass1 {
 
+namespace {
+
+// A constant as scanned that is an integer: digits, with a "-" before them.
+bool IsIntegerConstant(const char* text) {
+  if (*text == '-') ++text;
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text)
+    if (*text < '0' || *text > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 void NegateInPlace(const char* x) { WriteFormat("%s = - %s\n", x, x); }
 
 void PowerInPlace(const char* x, const char* exponent, const char* constant) {
@@ -26,7 +39,7 @@ void PowerInPlace(const char* x, const char* exponent, const char* constant) {
     return;
   }
   WriteFormat("TAVO_E@ = %s\n", exponent);
-  ApplyHelperFunction(Helper::Power, x);
+  ApplyHelperFunction(IsIntegerConstant(constant) ? Helper::Power : Helper::PowerReal, x);
 }
 
 std::string FixedPointConstant(const std::string& text) {

@@ -101,6 +101,7 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -190,7 +191,8 @@ void EndWriteList();
 // Expressions.
 void NegateInPlace(const char* x);
 // x ^ e: for a constant e of 2 to 4 (`constant`) repeated multiplication,
-// otherwise the helper's loop.
+// for another integer constant the helper's loop, otherwise the helper for
+// any exponent (a fractional one through LOG and EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are

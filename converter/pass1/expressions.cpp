@@ -262,7 +262,12 @@ bool TakeRemainder(Pass1Value& result, const Pass1Value& left, const Pass1Value&
 
 bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent) {
   if (!ExtendedTranslation() || base.type != ValueType::Numeric || exponent.type != ValueType::Numeric) return false;
+  // ^ binds tighter than a minus sign: -2^2 is -(2^2), though the scanner
+  // takes the sign of a constant with its digits.
+  bool signedBase = base.negativeConstant && !base.parenthesized;
+  if (signedBase) NegateInPlace(base.text);
   PowerInPlace(base.text, exponent.text, exponent.constant);
+  if (signedBase) NegateInPlace(base.text);
   ReleaseResult(exponent.text, exponent.type);
   MakeResult(result, base.text, ValueType::Numeric);
   return true;
