@@ -238,6 +238,10 @@ bool MakeZoneMark(Pass1Value& result);
 // point, an integer beyond TAVO's integers as a decimal, at most five
 // decimal places (rounded). Other texts are returned unchanged.
 std::string FixedPointConstant(const std::string& text);
+// A warning line when the decimal `fixed` written for the constant `text`
+// does not hold its value to the 7 digits of single precision (1E-10 is 0,
+// .1234567 is .12346).
+void WarnLostDigits(const std::string& text, const std::string& fixed);
 
 // The name an array has in the extended output.
 std::string ExtendedArrayName(std::string_view mappedName);
