@@ -14,12 +14,18 @@ namespace pass1 {
 
 namespace {
 
-// A constant as scanned that is an integer: digits, with a "-" before them.
-bool IsIntegerConstant(const char* text) {
+// A constant as scanned that is an integer from -64 to 64, which repeated
+// multiplication takes: digits, with a "-" before them. A larger one goes
+// through the logarithm, like a fractional one.
+bool IsSmallIntegerConstant(const char* text) {
   if (*text == '-') ++text;
   if (*text == '\0') return false;
-  for (; *text != '\0'; ++text)
+  int value = 0;
+  for (; *text != '\0'; ++text) {
     if (*text < '0' || *text > '9') return false;
+    value = value * 10 + (*text - '0');
+    if (value > 64) return false;
+  }
   return true;
 }
 
@@ -40,7 +46,7 @@ void PowerInPlace(const char* x, const char* exponent, const char* constant) {
     return;
   }
   WriteFormat("TAVO_E@ = %s\n", exponent);
-  ApplyHelperFunction(IsIntegerConstant(constant) ? Helper::Power : Helper::PowerReal, x);
+  ApplyHelperFunction(IsSmallIntegerConstant(constant) ? Helper::Power : Helper::PowerReal, x);
 }
 
 std::string FixedPointConstant(const std::string& text) {

@@ -104,7 +104,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -136,7 +136,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
-    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp}, 3},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
 };
 
 // Every label line of a helper's code: its first line, and those of the
