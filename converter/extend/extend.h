@@ -191,8 +191,9 @@ void EndWriteList();
 // Expressions.
 void NegateInPlace(const char* x);
 // x ^ e: for a constant e of 2 to 4 (`constant`) repeated multiplication,
-// for another integer constant the helper's loop, otherwise the helper for
-// any exponent (a fractional one through LOG and EXP).
+// for another integer constant from -64 to 64 the helper's loop, otherwise
+// the helper for any exponent (a fractional or larger one through LOG and
+// EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
