@@ -29,7 +29,7 @@ std::FILE* OpenRegularFile(const std::string& path) {
   return file;
 }
 
-bool ReadWholeText(const std::string& path, std::string& text) {
+bool ReadTextBytes(const std::string& path, std::string& text) {
   text.clear();
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) return false;
@@ -46,6 +46,13 @@ bool ReadWholeText(const std::string& path, std::string& text) {
   std::fclose(file);
   const char* end = static_cast<const char*>(std::memchr(text.data(), 0x1A, size));
   if (end != nullptr) size = static_cast<size_t>(end - text.data());
+  text.resize(size);
+  return true;
+}
+
+bool ReadWholeText(const std::string& path, std::string& text) {
+  if (!ReadTextBytes(path, text)) return false;
+  const size_t size = text.size();
   // CR LF into LF, in place: the text between two CRs moves down in one piece.
   char* const data = text.data();
   char* out = data;

@@ -21,6 +21,8 @@ std::FILE* OpenRegularFile(const std::string& path);
 // folded into LF (a lone CR stays), nothing from the first Ctrl-Z on. False
 // when it cannot be opened or is not a regular file.
 bool ReadWholeText(const std::string& path, std::string& text);
+// The same with the line ends as they are in the file (CR LF stays).
+bool ReadTextBytes(const std::string& path, std::string& text);
 
 class TextReader {
  public:

@@ -19,7 +19,7 @@ constexpr size_t kExtendedSourceCopyPiece = 70;
 template <typename LineFunction>
 bool ForEachLine(const std::string& name, LineFunction line) {
   std::string text;
-  if (!host::ReadWholeText(name, text)) return false;
+  if (!host::ReadTextBytes(name, text)) return false;
   std::string_view rest = text;
   while (!rest.empty()) {
     size_t end = rest.find('\n');
@@ -27,7 +27,8 @@ bool ForEachLine(const std::string& name, LineFunction line) {
       line(rest);
       break;
     }
-    line(rest.substr(0, end));
+    // A CR right before the LF is part of the line end; a lone CR is text.
+    line(rest.substr(0, end > 0 && rest[end - 1] == '\r' ? end - 1 : end));
     rest.remove_prefix(end + 1);
   }
   return true;

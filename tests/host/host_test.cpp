@@ -178,6 +178,10 @@ TEST(TextFiles, WholeTextReadsAsTheLinesDo) {
     std::string whole = "stale";
     ASSERT_TRUE(host::ReadWholeText(dir.File("t.txt"), whole));
     EXPECT_EQ(whole, lines) << "content " << i;
+    // The bytes as they are, up to the first Ctrl-Z.
+    std::string bytes = "stale";
+    ASSERT_TRUE(host::ReadTextBytes(dir.File("t.txt"), bytes));
+    EXPECT_EQ(bytes, contents[i].substr(0, contents[i].find('\x1A'))) << "content " << i;
   }
   std::string whole;
   EXPECT_FALSE(host::ReadWholeText(dir.File("missing.txt"), whole));
