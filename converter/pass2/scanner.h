@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "converter/pass2/token.h"
 
@@ -14,7 +15,9 @@ class Scanner {
  public:
   // Scans `text` (line ends already folded to '\n'); `extended`: the text
   // holds the extended translations (see Token::extended).
+  // The text is read in place: it must outlive the scanner (so no temporary).
   explicit Scanner(const std::string& text, bool extended = false);
+  explicit Scanner(std::string&& text, bool extended = false) = delete;
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
   ~Scanner();
@@ -24,7 +27,7 @@ class Scanner {
   Token Next();
 
  private:
-  std::string text_;        // the text scanned (a copy)
+  std::string_view text_;   // the text scanned
   size_t at_ = 0;           // where the next token begins
   bool lineStart_ = true;   // at the start of a line (blanks keep this state)
   bool extended_ = false;
