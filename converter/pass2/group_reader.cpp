@@ -51,7 +51,9 @@ ReadStatus GroupReader::ReadGroup(LineGroup& group) {
             spareSlots_.pop_back();
           }
         }
-        current_.slots.push_back({std::move(token.text), token.kind});
+        Slot& slot = current_.slots.emplace_back();
+        slot.text.swap(token.text);
+        slot.kind = token.kind;
         break;
     }
   }
