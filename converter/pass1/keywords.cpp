@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "parser.hpp"
 
@@ -15,7 +16,7 @@ struct Keyword {
   int token;
 };
 
-// In byte order ("WRITE" before "WRITE#"), searched by halves.
+// In byte order ("WRITE" before "WRITE#"), each word once.
 constexpr Keyword kKeywords[] = {
     {"ABS", KW_ABS},
     {"ACCESS", KW_ACCESS},
@@ -239,14 +240,15 @@ constexpr int kValueKeywords[] = {
 }  // namespace
 
 int KeywordToken(std::string_view upperText) {
-  // Only the words of the text's first letter are searched by halves.
+  // Only the words of the text's first letter are compared, those of its length.
   if (upperText.empty() || upperText[0] < 'A' || upperText[0] > 'Z') return 0;
   const size_t letter = static_cast<size_t>(upperText[0] - 'A');
-  const Keyword* first = std::begin(kKeywords) + kFirstOfLetter[letter];
-  const Keyword* last = std::begin(kKeywords) + kFirstOfLetter[letter + 1];
-  const Keyword* found = std::lower_bound(first, last, upperText,
-                                          [](const Keyword& keyword, std::string_view text) { return keyword.word < text; });
-  return found != last && found->word == upperText ? found->token : 0;
+  const size_t size = upperText.size();
+  for (size_t i = kFirstOfLetter[letter]; i < kFirstOfLetter[letter + 1]; ++i) {
+    const std::string_view word = kKeywords[i].word;
+    if (word.size() == size && std::memcmp(word.data(), upperText.data(), size) == 0) return kKeywords[i].token;
+  }
+  return 0;
 }
 
 bool IsValueKeyword(int token) {
