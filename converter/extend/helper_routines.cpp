@@ -185,6 +185,7 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
