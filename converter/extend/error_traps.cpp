@@ -161,7 +161,25 @@ bool RaisesTrappedErrors() { return ErrorTrapsUsed() && Extend().defining == nul
 
 void WriteStatementBoundary() {
   if (!ErrorTrapsUsed()) return;
-  WriteFormat("TAVO_P%d:\n", ++Extend().errors.boundary);
+  ErrorTrapState& errors = Extend().errors;
+  WriteFormat("TAVO_P%d:\n", ++errors.boundary);
+  for (int waiting : errors.waitingForNext) errors.nextOf.emplace_back(waiting, errors.boundary);
+  errors.waitingForNext.clear();
+}
+
+void BeginConditionalClauses() {
+  if (!ErrorTrapsUsed()) return;
+  Extend().errors.openIfs.push_back(Extend().errors.boundary);
+  WriteStatementBoundary();
+}
+
+void BeginElseClauses() { WriteStatementBoundary(); }
+
+void EndConditionalClauses() {
+  ErrorTrapState& errors = Extend().errors;
+  if (!ErrorTrapsUsed() || errors.openIfs.empty()) return;
+  errors.waitingForNext.push_back(errors.openIfs.back());
+  errors.openIfs.pop_back();
 }
 
 void RaiseError(const std::string& number) {
@@ -289,6 +307,13 @@ void CheckFileError() {
   Extend().errors.fileChecked = true;
 }
 
+void CheckDivisor(const char* divisor) {
+  if (!RaisesTrappedErrors()) return;
+  WriteFormat("IF %s = 0 THEN\n", divisor);
+  RaiseError("11");
+  WriteText("ENDIF\n");
+}
+
 std::string ErrorTrapRoutineText() {
   const ErrorTrapState& errors = Extend().errors;
   std::string text;
@@ -318,7 +343,10 @@ std::string ErrorTrapRoutineText() {
     text += next == 0 ? kResumeLabel : kResumeNextLabel;
     text += "\n";
     for (int boundary : errors.raising) {
-      std::string label = BoundaryLabel(boundary + next);
+      int to = boundary + next;
+      for (const std::pair<int, int>& pair : errors.nextOf)
+        if (next == 1 && pair.first == boundary) to = pair.second;
+      std::string label = BoundaryLabel(to);
       EnterName(label);
       text += "IF TAVO_ES = " + std::to_string(boundary) + " THEN " + label + "\n";
     }

@@ -241,12 +241,21 @@ enum class ResumeKind { Again, Next, Line };
 void FindErrorTraps(std::string_view text);
 bool ErrorTrapsUsed();
 void WriteStatementBoundary();
+// The statements after THEN and after ELSE have boundaries of their own
+// (an error in one resumes there); RESUME NEXT after an error in the IF's
+// condition goes past the whole IF.
+void BeginConditionalClauses();
+void BeginElseClauses();
+void EndConditionalClauses();
 bool WriteErrorTrapOn(const char* line);
 bool WriteResume(ResumeKind kind, const char* line);
 void BeginErrorNumber();
 bool WriteErrorNumber(const Pass1Value& number);
 bool ReadErrorValue(Pass1Value& result, bool line);
 void CheckFileError();
+// Before a division by `divisor` (a variable): "Division by zero" raised
+// when it is 0, in a program with a trap.
+void CheckDivisor(const char* divisor);
 
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;

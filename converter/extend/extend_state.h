@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "converter/extend/extend.h"
@@ -84,6 +85,12 @@ struct ErrorTrapState {
   bool trapped = false;
   int boundary = 0;
   std::vector<int> raising;
+  // RESUME NEXT goes from boundary b to b + 1, but from the boundary before
+  // an IF to the one after it: the open IFs' boundaries, those waiting for
+  // the next boundary, and the pairs (b, next) found.
+  std::vector<int> openIfs;
+  std::vector<int> waitingForNext;
+  std::vector<std::pair<int, int>> nextOf;
   std::vector<std::string> handlers;
   std::vector<long> codes;
   bool allCodes = false;
