@@ -307,6 +307,28 @@ void CheckFileError() {
   Extend().errors.fileChecked = true;
 }
 
+void CheckHelperArgument(Helper helper) {
+  if (!RaisesTrappedErrors()) return;
+  // GW-BASIC's largest single is 1.701411E+38, e^88.02969.
+  struct Test {
+    Helper helper;
+    const char* test;
+    int code;
+  };
+  constexpr Test kTests[] = {
+      {Helper::Log, "IF TAVO_X@ <= 0 THEN\n", 5},
+      {Helper::Radix, "IF TAVO_X@ < -32768.0 THEN\n", 6},
+      {Helper::Radix, "IF TAVO_X@ > 65535.0 THEN\n", 6},
+      {Helper::Exp, "IF TAVO_X@ > 88.02969 THEN\n", 6},
+  };
+  for (const Test& test : kTests) {
+    if (test.helper != helper) continue;
+    WriteText(test.test);
+    RaiseError(std::to_string(test.code));
+    WriteText("ENDIF\n");
+  }
+}
+
 void CheckDivisor(const char* divisor) {
   if (!RaisesTrappedErrors()) return;
   WriteFormat("IF %s = 0 THEN\n", divisor);

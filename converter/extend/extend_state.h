@@ -179,6 +179,10 @@ void RaiseError(const std::string& number);
 // True where a raise site may be written: a program with a trap, outside a
 // DEF FN body (which runs as a subroutine after the program).
 bool RaisesTrappedErrors();
+// In a program with a trap, the test of a helper's argument TAVO_X@ that
+// raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
+// beyond GW-BASIC's own largest number); nothing for other helpers.
+void CheckHelperArgument(Helper helper);
 // ON ERROR GOTO 0 in a program with a trap (false in one without).
 bool WriteTrappedErrorTrapOff();
 // The routines after the program that the raise sites, the RESUME forms
