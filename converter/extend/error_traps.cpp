@@ -279,10 +279,6 @@ bool WriteErrorNumber(const Pass1Value& number) {
   WriteText("ENDIF\n");
   WriteText("TAVO_EN = TAVO_EX@\n");
   Extend().errors.allCodes = true;
-  if (Extend().defining != nullptr && ErrorTrapsUsed()) {
-    // Not reached: ERROR is a statement, and a DEF FN body an expression.
-    return true;
-  }
   RaiseError("TAVO_EN");
   return true;
 }
