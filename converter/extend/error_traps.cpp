@@ -325,6 +325,16 @@ void CheckHelperArgument(Helper helper) {
   }
 }
 
+void CheckRecordNumber() {
+  if (!RaisesTrappedErrors()) return;
+  WriteText("IF TAVO_RR@ < 0.5 THEN\n");
+  RaiseError("63");
+  WriteText("ENDIF\n");
+  WriteText("IF TAVO_RR@ >= 16777215.5 THEN\n");
+  RaiseError("63");
+  WriteText("ENDIF\n");
+}
+
 void CheckDivisor(const char* divisor) {
   if (!RaisesTrappedErrors()) return;
   WriteFormat("IF %s = 0 THEN\n", divisor);

@@ -183,6 +183,9 @@ bool RaisesTrappedErrors();
 // raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
 // beyond GW-BASIC's own largest number); nothing for other helpers.
 void CheckHelperArgument(Helper helper);
+// In a program with a trap, GET's or PUT's record number TAVO_RR@ that
+// rounds to a number outside 1 to 16777215 raises "Bad record number".
+void CheckRecordNumber();
 // ON ERROR GOTO 0 in a program with a trap (false in one without).
 bool WriteTrappedErrorTrapOff();
 // The routines after the program that the raise sites, the RESUME forms
