@@ -157,6 +157,10 @@ void FindErrorTraps(std::string_view text) {
 
 bool ErrorTrapsUsed() { return Extend().on && Extend().errors.trapped; }
 
+bool NamesTrapLine(const char* line) {
+  return ErrorTrapsUsed() && std::string(line).find_first_not_of('0') != std::string::npos;
+}
+
 bool RaisesTrappedErrors() { return ErrorTrapsUsed() && Extend().defining == nullptr; }
 
 void WriteStatementBoundary() {
@@ -347,7 +351,7 @@ std::string ErrorTrapRoutineText() {
   std::string text;
   if (errors.raised || errors.stopJump) {
     UseHelper(Helper::Stop);
-    if (ErrorTrapsUsed()) {
+    if (ErrorTrapsUsed() && errors.raised) {
       text += kRaiseLabel;
       text += "\n";
       text += std::string("IF TAVO_EH = 1 THEN ") + kStopLabel + "\n";

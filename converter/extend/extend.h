@@ -240,6 +240,9 @@ bool WriteErrorTrapOff(const char* line);
 enum class ResumeKind { Again, Next, Line };
 void FindErrorTraps(std::string_view text);
 bool ErrorTrapsUsed();
+// True for a line number other than 0 in a program with a trap: the line
+// ON ERROR GOTO or RESUME names must exist.
+bool NamesTrapLine(const char* line);
 void WriteStatementBoundary();
 // The statements after THEN and after ELSE have boundaries of their own
 // (an error in one resumes there); RESUME NEXT after an error in the IF's

@@ -393,14 +393,14 @@ jump_statement:
   | on_statement                    { if (!pass1::TakeTranslatedOnJump()) pass1::WriteNotSupported("ON"); }
   | KW_ON KW_ERROR KW_GOTO NUMBER   { pass1::ReferToLine($4, false);
                                       if (!pass1::WriteErrorTrapOff($4.text)) pass1::WriteNotSupported("ON"); }
-  | KW_ON ERROR_STATEMENT KW_GOTO NUMBER { pass1::ReferToLine($4, false);
+  | KW_ON ERROR_STATEMENT KW_GOTO NUMBER { pass1::ReferToLine($4, pass1::NamesTrapLine($4.text));
                                       if (!pass1::WriteErrorTrapOff($4.text) && !pass1::WriteErrorTrapOn($4.text))
                                         pass1::WriteNotSupported("ON"); }
   | KW_RESUME                       { if (!pass1::WriteResume(pass1::ResumeKind::Again, nullptr))
                                         pass1::WriteNotSupported("RESUME"); }
   | KW_RESUME KW_NEXT               { if (!pass1::WriteResume(pass1::ResumeKind::Next, nullptr))
                                         pass1::WriteNotSupported("RESUME"); }
-  | KW_RESUME NUMBER                { pass1::ReferToLine($2, false);
+  | KW_RESUME NUMBER                { pass1::ReferToLine($2, pass1::NamesTrapLine($2.text));
                                       if (!pass1::WriteResume(pass1::ResumeKind::Line, $2.text))
                                         pass1::WriteNotSupported("RESUME"); }
   | KW_ERROR skipped_arguments      { if (!pass1::WriteErrorStatement($2.text, $2.count)) pass1::WriteNotSupported("GWBASIC 'ERROR'"); }
