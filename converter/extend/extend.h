@@ -101,6 +101,7 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -190,7 +191,9 @@ void EndWriteList();
 // Expressions.
 void NegateInPlace(const char* x);
 // x ^ e: for a constant e of 2 to 4 (`constant`) repeated multiplication,
-// otherwise the helper's loop.
+// for another integer constant from -64 to 64 the helper's loop, otherwise
+// the helper for any exponent (a fractional or larger one through LOG and
+// EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
@@ -271,6 +274,10 @@ bool MakeZoneMark(Pass1Value& result);
 // point, an integer beyond TAVO's integers as a decimal, at most five
 // decimal places (rounded). Other texts are returned unchanged.
 std::string FixedPointConstant(const std::string& text);
+// A warning line when the decimal `fixed` written for the constant `text`
+// does not hold its value to the 7 digits of single precision (1E-10 is 0,
+// .1234567 is .12346).
+void WarnLostDigits(const std::string& text, const std::string& fixed);
 
 // The name an array has in the extended output.
 std::string ExtendedArrayName(std::string_view mappedName);

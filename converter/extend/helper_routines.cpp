@@ -73,6 +73,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "power_real",   // PowerReal
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -103,7 +104,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -135,6 +136,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -163,7 +165,7 @@ void MarkHelperUsed(Helper helper) {
 
 // The helpers that can stop at a GW-BASIC error and so need the line.
 bool ReportsErrors(Helper helper) {
-  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain;
+  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
 }  // namespace

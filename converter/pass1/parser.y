@@ -1130,7 +1130,7 @@ primary:
   | NUMBER                          { pass1::LoadConstant($$, $1); }
   | STRING                          { pass1::LoadConstant($$, $1); }
   | ZONE_MARK                       { CHECKED(pass1::MakeZoneMark($$)); }
-  | '(' expression ')'              { $$ = $2; }
+  | '(' expression ')'              { $$ = $2; $$.parenthesized = true; }
   | variable '(' argument_list ')'  { CHECKED(pass1::ReadElement($$, $1, $3)); }
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }
   | function_name '(' argument_list ')' { CHECKED(pass1::CallFunction($$, $1.keyword, &$3)); }
