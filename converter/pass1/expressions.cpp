@@ -127,6 +127,7 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
       }
+      if (op == Operator::Divide) CheckDivisor(r);
       WriteFormat("%s = %s %s %s\n", l, l, rule.text, r);
       break;
 
@@ -230,6 +231,7 @@ bool IntegerQuotient(const Pass1Value& left, const Pass1Value& right, const char
   if (!ExtendedTranslation() || left.type != ValueType::Numeric || right.type != ValueType::Numeric) return false;
   RoundToInteger(left.text);
   RoundToInteger(right.text);
+  CheckDivisor(right.text);
   if (std::strcmp(quotient, left.text) != 0) WriteFormat("%s = %s\n", quotient, left.text);
   WriteFormat("%s = %s / %s\n", quotient, quotient, right.text);
   ApplyHelperFunction(Helper::Fix, quotient);

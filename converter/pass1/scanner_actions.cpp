@@ -290,6 +290,7 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
     if (extended && keyword == KW_WRITE_HASH) keyword = WRITE_HASH_STATEMENT;
     if (extended && keyword == KW_CHAIN) keyword = CHAIN_STATEMENT;
     if (extended && keyword == KW_COMMON) keyword = COMMON_STATEMENT;
+    if (extended && keyword == KW_ERROR) keyword = ERROR_STATEMENT;
     state.afterOperand = IsValueKeyword(keyword);
     if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
     if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;
