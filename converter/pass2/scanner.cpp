@@ -31,6 +31,7 @@
 //   29     any other character                skipped
 #include "converter/pass2/scanner.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -38,9 +39,24 @@ namespace gwt2 {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+// Character classes, one bit each, looked up by byte value.
+constexpr unsigned char kDigitClass = 1, kLetterClass = 2, kNameClass = 4;
+constexpr std::array<unsigned char, 256> CharacterClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool digit = c >= '0' && c <= '9';
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    classes[static_cast<size_t>(c)] = static_cast<unsigned char>((digit ? kDigitClass : 0) | (letter ? kLetterClass : 0) |
+                                                                 (digit || letter || c == '_' ? kNameClass : 0));
+  }
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = CharacterClasses();
+
+bool HasClass(char c, unsigned char mask) { return (kClasses[static_cast<unsigned char>(c)] & mask) != 0; }
+bool IsDigit(char c) { return HasClass(c, kDigitClass); }
+bool IsLetter(char c) { return HasClass(c, kLetterClass); }
+bool IsNameChar(char c) { return HasClass(c, kNameClass); }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // The rules' outcomes, apart from the token kinds they give.
