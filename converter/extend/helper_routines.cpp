@@ -73,6 +73,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "printer_character",  // PrinterCharacter
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
