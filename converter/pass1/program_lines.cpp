@@ -60,6 +60,7 @@ void StartProgramLine(const Pass1Value& lineNumber) {
   WriteFormat("L%s:\n", g_currentLine.c_str());
   NoteProgramLine(g_currentLine.c_str());
   WriteEventCheck();
+  WriteStatementBoundary();
 }
 
 const char* CurrentProgramLine() { return g_currentLine.c_str(); }
@@ -69,6 +70,7 @@ void EndProgramLine(yyscan_t scanner) { ShowLineCount(ScannerLineCount(scanner))
 void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
+  WriteStatementBoundary();
 }
 
 std::string ReferToLine(const Pass1Value& number, bool mustExist) {
