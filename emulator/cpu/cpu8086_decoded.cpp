@@ -38,6 +38,8 @@ const DecodedInstruction* InstructionCache::Build(const uint8_t* memory, uint32_
   first.runLength = 1;
   first.checked = epoch_;
   ChooseForm(first);
+  first.run = labels_[first.form];
+  first.link = &scratch_[1];
   if (!Keepable(first, linear, ip)) {
     scratch_[0] = first;
     scratch_[0].linear = DecodedInstruction::kNoAddress;
@@ -58,6 +60,8 @@ const DecodedInstruction* InstructionCache::Build(const uint8_t* memory, uint32_
     entry.csBase = csBase;
     entry.position = static_cast<uint8_t>(count);
     ChooseForm(entry);
+    entry.run = labels_[entry.form];
+    entry.link = &scratch_[1];
     Keep(entry, linear);
     last = &entry;
     ++count;

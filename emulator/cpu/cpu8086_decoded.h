@@ -36,6 +36,10 @@ struct DecodedInstruction {
   static constexpr uint8_t kZeroRegister = 8;  // the register slot that is always 0
 
   uint64_t bytes;             // the instruction's bytes, first at bit 0, zero beyond length
+  void* run;                  // the execute loop's label for its form
+  // A jump's or call's entry for its destination, the last time it was
+  // taken (checked on use like any resume point).
+  mutable const DecodedInstruction* link;
   uint32_t linear;            // where it was decoded (kNoAddress: not kept)
   uint32_t csBase;            // the code segment's base it was decoded in (its IPs are offsets in it)
   uint32_t immediates;        // the immediate bytes after any ModRM and displacement
@@ -63,7 +67,7 @@ struct DecodedInstruction {
   uint8_t position;           // its place in its run (0: the run's first entry)
   uint8_t runLength;          // the first entry of a run: how many entries the run has
 };
-static_assert(std::is_trivially_default_constructible_v<DecodedInstruction> && sizeof(DecodedInstruction) <= 48);
+static_assert(std::is_trivially_default_constructible_v<DecodedInstruction> && sizeof(DecodedInstruction) <= 64);
 
 // Decodes the instruction at `ip` of the code segment based at `csBase`
 // (its offsets wrap inside the segment, addresses at 1 MiB). False when it
@@ -103,19 +107,24 @@ class InstructionCache {
   // found in memory in this epoch: `resume` itself when it is that
   // instruction, otherwise the entry found or decoded for it. Null when the
   // bytes are no 8086 instruction.
+  // When `resume` is not that instruction, the entry found is also written
+  // to `*link`.
   [[gnu::always_inline]] const DecodedInstruction* Enter(const DecodedInstruction* resume, const uint8_t* memory,
-                                                         uint32_t linear, uint32_t csBase, uint16_t ip) {
+                                                         uint32_t linear, uint32_t csBase, uint16_t ip,
+                                                         const DecodedInstruction** link) {
     const DecodedInstruction* entry = resume;
     if (entry->linear != linear || entry->csBase != csBase) [[unlikely]] {
-      const RunStart& start = starts_[linear & (kStarts - 1)];
-      if (start.linearPlusOne != linear + 1) return Build(memory, linear, csBase, ip);
-      entry = &entries_[start.entry];
-      if (entry->linear != linear || entry->csBase != csBase) return Build(memory, linear, csBase, ip);
+      entry = Find(memory, linear, csBase, ip);
+      *link = entry;
+      if (!entry) return nullptr;
     }
     const DecodedInstruction* run = entry - entry->position;
     if (run->checked == epoch_) [[likely]] return entry;
     return Check(const_cast<DecodedInstruction*>(run), entry, memory, linear, csBase, ip);
   }
+
+  // The labels of the execute loop's forms, in the order of InstructionForm.
+  void SetFormLabels(void* const* labels) { labels_ = labels; }
 
   // The current epoch: a run entered in it may be run on while it lasts.
   [[gnu::always_inline]] uint32_t Epoch() const { return epoch_; }
@@ -206,6 +215,17 @@ class InstructionCache {
   // otherwise a new run is decoded from `entry`'s instruction.
   const DecodedInstruction* Check(DecodedInstruction* run, const DecodedInstruction* entry, const uint8_t* memory,
                                   uint32_t linear, uint32_t csBase, uint16_t ip);
+  // The entry kept for the instruction at `linear`, or a new run decoded
+  // from it.
+  [[gnu::always_inline]] const DecodedInstruction* Find(const uint8_t* memory, uint32_t linear, uint32_t csBase,
+                                                        uint16_t ip) {
+    const RunStart& start = starts_[linear & (kStarts - 1)];
+    if (start.linearPlusOne == linear + 1) {
+      const DecodedInstruction* entry = &entries_[start.entry];
+      if (entry->linear == linear && entry->csBase == csBase) return entry;
+    }
+    return Build(memory, linear, csBase, ip);
+  }
   // Decodes a new run from the instruction at `linear` (a single entry of
   // its own when it cannot be kept). Null when it is no 8086 instruction.
   const DecodedInstruction* Build(const uint8_t* memory, uint32_t linear, uint32_t csBase, uint16_t ip);
@@ -215,6 +235,7 @@ class InstructionCache {
   uint32_t used_ = 0;                              // entries_ filled so far
   DecodedInstruction scratch_[2];                  // an instruction that is not kept, then none
   uint32_t epoch_ = 1;
+  void* const* labels_ = nullptr;
   // 1 for each byte of kept code and the byte before it.
   std::unique_ptr<uint8_t[], Unmap> codeBytes_;
 };

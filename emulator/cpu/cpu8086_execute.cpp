@@ -194,6 +194,7 @@ RunEnd Cpu8086::Run(uint64_t budget) {
 #undef TAVO_CPU8086_FORM_LABEL
   };
   static_assert(sizeof kForms / sizeof kForms[0] == static_cast<size_t>(InstructionForm::Count));
+  cache_.SetFormLabels(kForms);
 
   uint16_t start = ip;       // the offset of the instruction that stops the run
   const DecodedInstruction* e = nullptr;     // the entry being executed
@@ -202,12 +203,16 @@ RunEnd Cpu8086::Run(uint64_t budget) {
   uint32_t epoch = 0;        // the cache's epoch when the run was entered
   bool trap = false;         // TF was set when the instruction began: one instruction, then the trap
   bool shadow = false;       // MOV SS or POP SS: no trap before the next instruction
+  // Where the entry found for the next instruction is kept when the resume
+  // point was not it: the link of the jump just taken, or nowhere.
+  const DecodedInstruction* nowhere = nullptr;
+  const DecodedInstruction** link = &nowhere;
 
 // To the next entry of the run, or out of it at its stop.
 #define NEXT()                               \
   do {                                       \
     if (++e == stop) [[unlikely]] goto runEnd; \
-    goto* kForms[e->form];                   \
+    goto* e->run;                            \
   } while (0)
 // Out of the run after this entry, to `target`.
 #define LEAVE(target)                   \
@@ -215,6 +220,16 @@ RunEnd Cpu8086::Run(uint64_t budget) {
     ip = (target);                      \
     count = base + e->position + 1;     \
     resume = e + 1;                     \
+    goto afterInstruction;              \
+  } while (0)
+// Out of the run by the jump or call of this entry to its destination,
+// which the entry's link may already know.
+#define JUMP()                          \
+  do {                                  \
+    ip = e->target;                     \
+    count = base + e->position + 1;     \
+    resume = e->link;                   \
+    link = &e->link;                    \
     goto afterInstruction;              \
   } while (0)
 // After an instruction that wrote memory: out of the run when the write may
@@ -233,7 +248,8 @@ nextInstruction:
   start = ip;
   trap = flags & kTF;
   shadow = false;
-  e = cache_.Enter(resume, memory, (codeBase + ip) & kAddressMask, codeBase, ip);
+  e = cache_.Enter(resume, memory, (codeBase + ip) & kAddressMask, codeBase, ip, link);
+  link = &nowhere;
   if (!e) [[unlikely]] goto illegal;
   {
     uint64_t n = (e - e->position)->runLength - e->position;
@@ -243,7 +259,7 @@ nextInstruction:
   }
   base = count - e->position;
   epoch = cache_.Epoch();
-  goto* kForms[e->form];
+  goto* e->run;
 
 runEnd:
   --e;
@@ -276,6 +292,18 @@ formMovRM16:
 formMovRM8:
   Reg8(e->reg) = Read8(e->segment, Offset(*e));
   NEXT();
+formMovRD16:
+  regs_[e->reg] = Read16(e->segment, e->displacement);
+  NEXT();
+formMovRD8:
+  Reg8(e->reg) = Read8(e->segment, e->displacement);
+  NEXT();
+formMovDR16:
+  Write16(e->segment, e->displacement, regs_[e->reg]);
+  NEXT_AFTER_WRITE();
+formMovDR8:
+  Write8(e->segment, e->displacement, Reg8(e->reg));
+  NEXT_AFTER_WRITE();
 formMovMR16:
   Write16(e->segment, Offset(*e), regs_[e->reg]);
   NEXT_AFTER_WRITE();
@@ -422,21 +450,49 @@ formTestRR8:
 // Conditional jumps, one label per condition.
 #define JCC(name, code)                                  \
   form##name:                                            \
-  if (Condition(flags, code)) LEAVE(e->target);          \
+  if (Condition(flags, code)) JUMP();                    \
   NEXT();
   JCC(Jo, 0x0) JCC(Jno, 0x1) JCC(Jb, 0x2) JCC(Jnb, 0x3) JCC(Je, 0x4) JCC(Jne, 0x5) JCC(Jbe, 0x6) JCC(Ja, 0x7)
   JCC(Js, 0x8) JCC(Jns, 0x9) JCC(Jp, 0xA) JCC(Jnp, 0xB) JCC(Jl, 0xC) JCC(Jnl, 0xD) JCC(Jle, 0xE) JCC(Jg, 0xF)
 #undef JCC
 formJmp:
-  LEAVE(e->target);
+  JUMP();
 formCall:
   Push(e->nextIp);
-  LEAVE(e->target);
+  JUMP();
 formRet:
   LEAVE(Pop());
 formLoop:
   regs_[kCX] = static_cast<uint16_t>(regs_[kCX] - 1);
-  if (regs_[kCX] != 0) LEAVE(e->target);
+  if (regs_[kCX] != 0) JUMP();
+  NEXT();
+
+// Shifts and rotates of a word by 1, one label per operation.
+#define EACH_SHIFT(family, BODY)                                                                 \
+  form##family##Rol : BODY(ShiftOp::Rol) form##family##Ror : BODY(ShiftOp::Ror)                   \
+  form##family##Rcl : BODY(ShiftOp::Rcl) form##family##Rcr : BODY(ShiftOp::Rcr)                   \
+  form##family##Shl : BODY(ShiftOp::Shl) form##family##Shr : BODY(ShiftOp::Shr)                   \
+  form##family##Setmo : BODY(ShiftOp::Setmo) form##family##Sar : BODY(ShiftOp::Sar)
+#define SHIFT1_R16(operation)                                                                    \
+  regs_[e->rm] = static_cast<uint16_t>(alu::Shift<16>(flags, operation, regs_[e->rm], 1));        \
+  NEXT();
+#define SHIFT1_M16(operation)                                                                    \
+  {                                                                                              \
+    uint16_t offset = Offset(*e);                                                                \
+    Write16(e->segment, offset,                                                                  \
+            static_cast<uint16_t>(alu::Shift<16>(flags, operation, Read16(e->segment, offset), 1))); \
+    NEXT_AFTER_WRITE();                                                                          \
+  }
+  EACH_SHIFT(Shift1R16, SHIFT1_R16)
+  EACH_SHIFT(Shift1M16, SHIFT1_M16)
+#undef SHIFT1_R16
+#undef SHIFT1_M16
+#undef EACH_SHIFT
+formClc:
+  flags &= static_cast<uint16_t>(~kCF);
+  NEXT();
+formStc:
+  flags |= kCF;
   NEXT();
 
   // --- The general form: every instruction, by its opcode ---
@@ -838,6 +894,7 @@ illegal:
 }
 #undef NEXT
 #undef LEAVE
+#undef JUMP
 #undef NEXT_AFTER_WRITE
 #undef INTERRUPT
 #undef SYNC_IN

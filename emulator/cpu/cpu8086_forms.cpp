@@ -136,18 +136,39 @@ Form Choose(DecodedInstruction& entry) {
       if (mem) return Form::MovMI16;
       entry.reg = entry.rm;
       return Form::MovRI16;
+    case 0xD1: return Plus(reg ? Form::Shift1R16Rol : Form::Shift1M16Rol, entry.reg);
     case 0xE2: return Form::Loop;
     case 0xE8: return Form::Call;
     case 0xE9: case 0xEB: return Form::Jmp;
     case 0xF7:
       if (entry.reg != 4) return Form::General;
       return reg ? Form::MulR16 : Form::MulM16;
+    case 0xF8: return Form::Clc;
+    case 0xF9: return Form::Stc;
     default: return Form::General;
+  }
+}
+
+// A memory operand at a direct address, without registers.
+bool Direct(const DecodedInstruction& entry) {
+  return !entry.isRegister && entry.base == DecodedInstruction::kZeroRegister &&
+         entry.index == DecodedInstruction::kZeroRegister;
+}
+
+// The memory forms whose operand is at a direct address, in forms of their own.
+Form DirectForm(const DecodedInstruction& entry, Form form) {
+  if (!Direct(entry)) return form;
+  switch (form) {
+    case Form::MovRM16: return Form::MovRD16;
+    case Form::MovRM8: return Form::MovRD8;
+    case Form::MovMR16: return Form::MovDR16;
+    case Form::MovMR8: return Form::MovDR8;
+    default: return form;
   }
 }
 
 }  // namespace
 
-void ChooseForm(DecodedInstruction& entry) { entry.form = static_cast<uint8_t>(Choose(entry)); }
+void ChooseForm(DecodedInstruction& entry) { entry.form = static_cast<uint8_t>(DirectForm(entry, Choose(entry))); }
 
 }  // namespace emulator
