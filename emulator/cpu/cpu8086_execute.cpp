@@ -10,6 +10,7 @@
 #include "emulator/cpu/cpu8086.h"
 #include "emulator/cpu/cpu8086_alu.h"
 #include "emulator/cpu/cpu8086_decoded.h"
+#include "emulator/cpu/cpu8086_flags.h"
 #include "emulator/cpu/cpu8086_forms.h"
 
 namespace emulator {
@@ -165,15 +166,19 @@ RunEnd Cpu8086::Run(uint64_t budget) {
   // them.
   uint16_t ip = ip_;
   uint64_t count = count_;
-  uint16_t flags = flags_;
+  // FLAGS, with the arithmetic flags of the last ALU operation of a form of
+  // its own worked out when read (cpu8086_flags.h); the general form and
+  // everything outside the loop see them settled.
+  LazyFlags lazy{flags_, LazyFlags::kNone, 0, 0, 0, 0xFFFF};
+  uint16_t& flags = lazy.word;
   uint32_t codeBase = base_[kCS];  // CS * 16, again after every change of CS
   uint8_t* const memory = bytes_;
   const DecodedInstruction* resume = resume_;
   const uint64_t end = end_;
 // IP, the count and FLAGS go back to the members before every call that can
 // look at them, and come back after it (with CS, which a call may change).
-#define SYNC_OUT() (ip_ = ip, count_ = count, flags_ = flags, resume_ = resume)
-#define SYNC_IN() (ip = ip_, count = count_, flags = flags_, codeBase = base_[kCS])
+#define SYNC_OUT() (lazy.Settle(), ip_ = ip, count_ = count, flags_ = flags, resume_ = resume)
+#define SYNC_IN() (ip = ip_, count = count_, flags = flags_, lazy.kind = LazyFlags::kNone, codeBase = base_[kCS])
   // The immediate bytes of the instruction being executed, taken in order.
   uint32_t immediates = 0;
   auto fetch8 = [&]() __attribute__((always_inline)) {
@@ -335,10 +340,10 @@ formPopR16:
   regs_[e->reg] = Pop();
   NEXT();
 formIncR16:
-  regs_[e->reg] = static_cast<uint16_t>(alu::Inc<16>(flags, regs_[e->reg]));
+  regs_[e->reg] = static_cast<uint16_t>(lazy.Inc<16>(regs_[e->reg]));
   NEXT();
 formDecR16:
-  regs_[e->reg] = static_cast<uint16_t>(alu::Dec<16>(flags, regs_[e->reg]));
+  regs_[e->reg] = static_cast<uint16_t>(lazy.Dec<16>(regs_[e->reg]));
   NEXT();
 formLea:
   regs_[e->reg] = Offset(*e);
@@ -355,16 +360,17 @@ formMulM16: {
   uint16_t value = e->form == static_cast<uint8_t>(InstructionForm::MulR16) ? regs_[e->rm]
                                                                             : Read16(e->segment, Offset(*e));
   uint32_t product = static_cast<uint32_t>(regs_[kAX]) * value;
+  lazy.Settle();
   regs_[kAX] = static_cast<uint16_t>(product);
   regs_[kDX] = static_cast<uint16_t>(product >> 16);
   flags = static_cast<uint16_t>((flags & ~(kCF | kOF)) | ((product >> 16) != 0 ? kCF | kOF : 0));
   NEXT();
 }
 formTestRR16:
-  alu::Logic<16>(flags, regs_[e->reg] & regs_[e->rm]);
+  lazy.Logic<16>(regs_[e->reg] & regs_[e->rm]);
   NEXT();
 formTestRR8:
-  alu::Logic<8>(flags, Reg8(e->reg) & Reg8(e->rm));
+  lazy.Logic<8>(Reg8(e->reg) & Reg8(e->rm));
   NEXT();
 
 // One label per ALU operation of a family of forms.
@@ -375,14 +381,14 @@ formTestRR8:
   form##family##Xor : BODY(AluOp::Xor) form##family##Cmp : BODY(AluOp::Cmp)
 #define ALU_RR16(operation)                                                                  \
   {                                                                                          \
-    uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[e->reg], regs_[e->rm])); \
+    uint16_t r = static_cast<uint16_t>(lazy.Alu<16>(operation, regs_[e->reg], regs_[e->rm])); \
     if (operation != AluOp::Cmp) regs_[e->reg] = r;                                          \
     NEXT();                                                                                  \
   }
 #define ALU_RM16(operation)                                                                  \
   {                                                                                          \
     uint16_t value = Read16(e->segment, Offset(*e));                                          \
-    uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[e->reg], value)); \
+    uint16_t r = static_cast<uint16_t>(lazy.Alu<16>(operation, regs_[e->reg], value)); \
     if (operation != AluOp::Cmp) regs_[e->reg] = r;                                          \
     NEXT();                                                                                  \
   }
@@ -390,14 +396,14 @@ formTestRR8:
   {                                                                                          \
     uint16_t offset = Offset(*e);                                                            \
     uint16_t r = static_cast<uint16_t>(                                                      \
-        alu::Alu<16>(flags, operation, Read16(e->segment, offset), regs_[e->reg]));           \
+        lazy.Alu<16>(operation, Read16(e->segment, offset), regs_[e->reg]));           \
     if (operation == AluOp::Cmp) NEXT();                                                     \
     Write16(e->segment, offset, r);                                                          \
     NEXT_AFTER_WRITE();                                                                      \
   }
 #define ALU_RI16(operation)                                                                  \
   {                                                                                          \
-    uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[e->reg], e->immediates)); \
+    uint16_t r = static_cast<uint16_t>(lazy.Alu<16>(operation, regs_[e->reg], e->immediates)); \
     if (operation != AluOp::Cmp) regs_[e->reg] = r;                                          \
     NEXT();                                                                                  \
   }
@@ -405,27 +411,27 @@ formTestRR8:
   {                                                                                          \
     uint16_t offset = Offset(*e);                                                            \
     uint16_t r = static_cast<uint16_t>(                                                      \
-        alu::Alu<16>(flags, operation, Read16(e->segment, offset), e->immediates));           \
+        lazy.Alu<16>(operation, Read16(e->segment, offset), e->immediates));           \
     if (operation == AluOp::Cmp) NEXT();                                                     \
     Write16(e->segment, offset, r);                                                          \
     NEXT_AFTER_WRITE();                                                                      \
   }
 #define ALU_RR8(operation)                                                                   \
   {                                                                                          \
-    uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, Reg8(e->reg), Reg8(e->rm))); \
+    uint8_t r = static_cast<uint8_t>(lazy.Alu<8>(operation, Reg8(e->reg), Reg8(e->rm))); \
     if (operation != AluOp::Cmp) Reg8(e->reg) = r;                                           \
     NEXT();                                                                                  \
   }
 #define ALU_RM8(operation)                                                                   \
   {                                                                                          \
     uint8_t value = Read8(e->segment, Offset(*e));                                           \
-    uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, Reg8(e->reg), value));    \
+    uint8_t r = static_cast<uint8_t>(lazy.Alu<8>(operation, Reg8(e->reg), value));    \
     if (operation != AluOp::Cmp) Reg8(e->reg) = r;                                           \
     NEXT();                                                                                  \
   }
 #define ALU_RI8(operation)                                                                   \
   {                                                                                          \
-    uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, Reg8(e->reg), e->immediates)); \
+    uint8_t r = static_cast<uint8_t>(lazy.Alu<8>(operation, Reg8(e->reg), e->immediates)); \
     if (operation != AluOp::Cmp) Reg8(e->reg) = r;                                           \
     NEXT();                                                                                  \
   }
@@ -450,7 +456,7 @@ formTestRR8:
 // Conditional jumps, one label per condition.
 #define JCC(name, code)                                  \
   form##name:                                            \
-  if (Condition(flags, code)) JUMP();                    \
+  if (lazy.Condition(code)) JUMP();                      \
   NEXT();
   JCC(Jo, 0x0) JCC(Jno, 0x1) JCC(Jb, 0x2) JCC(Jnb, 0x3) JCC(Je, 0x4) JCC(Jne, 0x5) JCC(Jbe, 0x6) JCC(Ja, 0x7)
   JCC(Js, 0x8) JCC(Jns, 0x9) JCC(Jp, 0xA) JCC(Jnp, 0xB) JCC(Jl, 0xC) JCC(Jnl, 0xD) JCC(Jle, 0xE) JCC(Jg, 0xF)
@@ -474,11 +480,13 @@ formLoop:
   form##family##Shl : BODY(ShiftOp::Shl) form##family##Shr : BODY(ShiftOp::Shr)                   \
   form##family##Setmo : BODY(ShiftOp::Setmo) form##family##Sar : BODY(ShiftOp::Sar)
 #define SHIFT1_R16(operation)                                                                    \
+  lazy.Settle();                                                                                 \
   regs_[e->rm] = static_cast<uint16_t>(alu::Shift<16>(flags, operation, regs_[e->rm], 1));        \
   NEXT();
 #define SHIFT1_M16(operation)                                                                    \
   {                                                                                              \
     uint16_t offset = Offset(*e);                                                                \
+    lazy.Settle();                                                                               \
     Write16(e->segment, offset,                                                                  \
             static_cast<uint16_t>(alu::Shift<16>(flags, operation, Read16(e->segment, offset), 1))); \
     NEXT_AFTER_WRITE();                                                                          \
@@ -489,14 +497,17 @@ formLoop:
 #undef SHIFT1_M16
 #undef EACH_SHIFT
 formClc:
+  lazy.Settle();
   flags &= static_cast<uint16_t>(~kCF);
   NEXT();
 formStc:
+  lazy.Settle();
   flags |= kCF;
   NEXT();
 
   // --- The general form: every instruction, by its opcode ---
 formGeneral: {
+    lazy.Settle();
     ip = e->nextIp;
     count = base + e->position + 1;
     resume = e + 1;
@@ -886,6 +897,7 @@ case row + 5:                                                                   
 illegalCounted:
   --count;
 illegal:
+  lazy.Settle();
   count_ = count;
   flags_ = flags;
   resume_ = resume;
