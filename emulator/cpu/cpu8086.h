@@ -86,6 +86,9 @@ class Cpu8086 final : public CpuEngine {
   RunEnd Run(uint64_t budget) override;
   void Stop() override { stopRequested_ = true; }
   uint64_t InstructionCount() const override { return count_; }
+  // Whether the last Run ended between two iterations of a REP string
+  // instruction, which the next Run goes on with.
+  bool InsideRepeat() const { return pending_.active; }
   // All registers at once, in the order AX BX CX DX SI DI BP SP IP FLAGS CS
   // DS ES SS (for the lockstep comparison, after every instruction).
   void Registers(uint16_t (&out)[14]) const {

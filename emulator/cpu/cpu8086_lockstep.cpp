@@ -33,6 +33,13 @@
 //     exception in libx86emu;
 //   - LEA, LES, LDS and the far indirect CALL/JMP with a register operand:
 //     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception).
+// Our core also runs the same Run a second time, in one go, on a copy of
+// the memory (the comparison steps it one instruction per Run): a Run
+// carries state from one instruction to the next that single steps never
+// do (the flags worked out only when read, the runs of decoded instructions
+// and the jumps between them), so when that Run made no call to the host,
+// it must end with the registers, the memory, the count and the reason for
+// ending that the single steps reach.
 // The first other difference ends the run: Run returns
 // RunEnd::EngineDifference from then on, and DifferenceReport says what
 // differed, at which instruction, with its bytes and the state before it.
@@ -113,7 +120,9 @@ class LockstepEngine final : public CpuEngine {
         forward_(*this),
         record_(*this),
         own_(memory, forward_),
-        oracle_(MakeX86emuEngine(shadow_, record_)) {
+        oracle_(MakeX86emuEngine(shadow_, record_)),
+        batchHost_(*this),
+        batch_(batchMemory_, batchHost_) {
     Resync();
   }
 
@@ -131,13 +140,16 @@ class LockstepEngine final : public CpuEngine {
     if (!report_.empty()) return RunEnd::EngineDifference;
     // The machine may have changed registers or memory since the last Run.
     Resync();
-    const uint64_t end = own_.InstructionCount() + budget;
+    const uint64_t start = own_.InstructionCount();
+    const bool batched = RunBatch(budget);
+    const uint64_t end = start + budget;
     RunEnd result = RunEnd::Budget;
     while (own_.InstructionCount() < end) {
       result = Step(end);
       if (!report_.empty()) return RunEnd::EngineDifference;
       if (result != RunEnd::Budget) break;
     }
+    if (batched) CompareBatch(result, own_.InstructionCount() - start);
     CompareAllMemory();
     return report_.empty() ? result : RunEnd::EngineDifference;
   }
@@ -201,6 +213,69 @@ class LockstepEngine final : public CpuEngine {
     LockstepEngine& engine_;
     long reads_ = 0;
   };
+
+  // Our core's second run: the host calls only end it.
+  class BatchHost final : public CpuHost {
+   public:
+    explicit BatchHost(LockstepEngine& engine) : engine_(engine) {}
+    void Interrupt(uint8_t, bool) override { Called(); }
+    uint8_t PortRead(uint16_t) override {
+      Called();
+      return 0xFF;
+    }
+    void PortWrite(uint16_t, uint8_t) override { Called(); }
+    bool called = false;
+
+   private:
+    void Called() {
+      called = true;
+      engine_.batch_.Stop();
+    }
+    LockstepEngine& engine_;
+  };
+
+  // Runs the second run of our core from our core's state, in one Run of
+  // `budget`; false when it cannot be compared (it called the host, or our
+  // core is inside a REP string instruction, which it goes on with without
+  // fetching it again).
+  bool RunBatch(uint64_t budget) {
+    if (own_.InsideRepeat()) return false;
+    std::memcpy(batchMemory_.Data(), memory_.Data(), kMemorySize);
+    batch_.Reset();
+    for (Register reg : kAllRegisters) batch_.Set(reg, own_.Get(reg));
+    batchHost_.called = false;
+    batchEnd_ = batch_.Run(budget);
+    return !batchHost_.called;
+  }
+
+  void CompareBatch(RunEnd result, uint64_t count) {
+    if (!report_.empty()) return;
+    uint16_t ours[14], batch[14];
+    own_.Registers(ours);
+    batch_.Registers(batch);
+    std::string differences;
+    if (batch_.InstructionCount() != count)
+      differences += " instructions " + std::to_string(count) + " in steps, " +
+                     std::to_string(batch_.InstructionCount()) + " in one run";
+    if (batchEnd_ != result)
+      differences += std::string(" the run ended ") + EndName(result) + " in steps, " + EndName(batchEnd_) +
+                     " in one run";
+    for (int k = 0; k < 14; ++k) {
+      if (ours[k] != batch[k])
+        differences += std::string(" ") + kRegisterNames[k] + " in steps " + Hex(ours[k], 4) + ", in one run " +
+                       Hex(batch[k], 4);
+    }
+    if (std::memcmp(memory_.Data(), batchMemory_.Data(), kMemorySize) != 0) {
+      uint32_t address = 0;
+      while (memory_.Read8(address) == batchMemory_.Read8(address)) ++address;
+      differences += " memory " + Hex(address, 5) + " in steps " + Hex(memory_.Read8(address), 2) +
+                     ", in one run " + Hex(batchMemory_.Read8(address), 2);
+    }
+    if (!differences.empty())
+      Record("lockstep difference: our core in single steps and in one run of " + std::to_string(count) +
+             " instructions differ at the end (CS:IP " + Hex(ours[10], 4) + ":" + Hex(ours[8], 4) +
+             "):" + differences);
+  }
 
   // The oracle takes over our core's registers and memory.
   void Resync() {
@@ -573,6 +648,10 @@ class LockstepEngine final : public CpuEngine {
   RecordHost record_;
   Cpu8086 own_;
   std::unique_ptr<CpuEngine> oracle_;
+  Memory batchMemory_;
+  BatchHost batchHost_;
+  Cpu8086 batch_;
+  RunEnd batchEnd_ = RunEnd::Budget;
   std::vector<HostCall> ownCalls_, oracleCalls_;
   uint64_t steps_ = 0;
   std::string report_;  // the first difference; "" while there is none
