@@ -366,6 +366,36 @@ formMulM16: {
   flags = static_cast<uint16_t>((flags & ~(kCF | kOF)) | ((product >> 16) != 0 ? kCF | kOF : 0));
   NEXT();
 }
+formImul16: {
+  // IMUL r/m16: CF = OF = the upper half not the sign extension of the lower.
+  int32_t product = static_cast<int32_t>(static_cast<int16_t>(regs_[kAX])) * static_cast<int16_t>(ReadOperand16(*e));
+  lazy.Settle();
+  regs_[kAX] = static_cast<uint16_t>(product);
+  regs_[kDX] = static_cast<uint16_t>(static_cast<uint32_t>(product) >> 16);
+  flags = static_cast<uint16_t>((flags & ~(kCF | kOF)) | (product != static_cast<int16_t>(product) ? kCF | kOF : 0));
+  NEXT();
+}
+formDiv16: {
+  // DIV r/m16 leaves every flag as it was (undefined); the divide error
+  // goes the general way.
+  uint16_t divisor = ReadOperand16(*e);
+  uint32_t dividend = static_cast<uint32_t>(regs_[kDX]) << 16 | regs_[kAX];
+  if (divisor == 0 || dividend / divisor > 0xFFFF) [[unlikely]] goto formGeneral;
+  regs_[kAX] = static_cast<uint16_t>(dividend / divisor);
+  regs_[kDX] = static_cast<uint16_t>(dividend % divisor);
+  NEXT();
+}
+formIdiv16: {
+  // IDIV r/m16: the quotient must lie in -7FFFh..7FFFh, as Divide has it.
+  int32_t divisor = static_cast<int16_t>(ReadOperand16(*e));
+  int64_t dividend = static_cast<int32_t>(static_cast<uint32_t>(regs_[kDX]) << 16 | regs_[kAX]);
+  if (divisor == 0) [[unlikely]] goto formGeneral;
+  int64_t quotient = dividend / divisor;
+  if (quotient > 0x7FFF || quotient < -0x7FFF) [[unlikely]] goto formGeneral;
+  regs_[kAX] = static_cast<uint16_t>(quotient);
+  regs_[kDX] = static_cast<uint16_t>(dividend % divisor);
+  NEXT();
+}
 formTestRR16:
   lazy.Logic<16>(regs_[e->reg] & regs_[e->rm]);
   NEXT();

@@ -141,8 +141,13 @@ Form Choose(DecodedInstruction& entry) {
     case 0xE8: return Form::Call;
     case 0xE9: case 0xEB: return Form::Jmp;
     case 0xF7:
-      if (entry.reg != 4) return Form::General;
-      return reg ? Form::MulR16 : Form::MulM16;
+      switch (entry.reg) {
+        case 4: return reg ? Form::MulR16 : Form::MulM16;
+        case 5: return Form::Imul16;
+        case 6: return Form::Div16;
+        case 7: return Form::Idiv16;
+        default: return Form::General;
+      }
     case 0xF8: return Form::Clc;
     case 0xF9: return Form::Stc;
     default: return Form::General;

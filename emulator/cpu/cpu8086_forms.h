@@ -26,7 +26,7 @@
   X(Nop)                                                                                             \
   X(MovRR16) X(MovRR8) X(MovRM16) X(MovRM8) X(MovMR16) X(MovMR8)                                     \
   X(MovRI16) X(MovRI8) X(MovMI16) X(MovMI8) X(MovRD16) X(MovRD8) X(MovDR16) X(MovDR8)                \
-  X(XchgRR16) X(PushR16) X(PopR16) X(IncR16) X(DecR16) X(Lea) X(Cbw) X(Cwd) X(MulR16) X(MulM16)      \
+  X(XchgRR16) X(PushR16) X(PopR16) X(IncR16) X(DecR16) X(Lea) X(Cbw) X(Cwd) X(MulR16) X(MulM16) X(Imul16) X(Div16) X(Idiv16)      \
   X(TestRR16) X(TestRR8)                                                                             \
   TAVO_CPU8086_ALU_FORMS(X, AluRR16)                                                                 \
   TAVO_CPU8086_ALU_FORMS(X, AluRM16)                                                                 \

@@ -93,7 +93,7 @@ void AddInstruction(std::mt19937& random, std::vector<uint8_t>& code) {
     case 14: code.push_back(0x9F); break;  // LAHF
     case 15: code.push_back(0x9E); break;  // SAHF
     case 16: code.insert(code.end(), {static_cast<uint8_t>(0x70 | (random() % 16)), 0x01, 0x90}); break;  // Jcc over a NOP
-    case 17: code.insert(code.end(), {0xF7, registers(4 + random() % 2)}); break;  // MUL, IMUL r16
+    case 17: code.insert(code.end(), {0xF7, registers(4 + random() % 4)}); break;  // MUL, IMUL, DIV, IDIV r16
     case 18: code.insert(code.end(), {0xF7, registers(2 + random() % 2)}); break;  // NOT, NEG r16
     case 19: code.push_back(random() % 2 ? 0x27 : 0x37); break;  // DAA, AAA (read AF and CF)
     case 20: code.insert(code.end(), {static_cast<uint8_t>(0xB8 | reg()), byte(), byte()}); break;  // MOV r16,imm
