@@ -23,10 +23,13 @@ const DecodedInstruction* InstructionCache::Check(DecodedInstruction* run, const
 const DecodedInstruction* InstructionCache::Build(const uint8_t* memory, uint32_t linear, uint32_t csBase,
                                                   uint16_t ip) {
   // When the entries are used up, every run is dropped and they are filled
-  // again from the first.
+  // again from the first. No entry keeps its address, so that a resume
+  // point or link into a dropped run finds nothing there, and the runs
+  // filled again never overlap one that is still found.
   if (used_ + kRunLength + 1 > kEntries) {
     used_ = 0;
     std::memset(starts_.get(), 0, kStarts * sizeof(RunStart));
+    for (uint32_t i = 0; i < kEntries + kRunLength + 1; ++i) entries_[i].linear = DecodedInstruction::kNoAddress;
   }
   // An entry being written has no address, so that no stale resume point
   // can use it.

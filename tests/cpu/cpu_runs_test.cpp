@@ -151,5 +151,25 @@ TEST(RunsTest, AStreamEndsTheSameWhereverItsRunsEnd) {
   }
 }
 
+// A loop that patches its own first instruction every time round, so that
+// its run is decoded again each time: the cache fills up and starts again
+// many times over, and no run is ever found in a stale place.
+TEST(RunsTest, CodeDecodedAgainAndAgainFillsTheCacheManyTimes) {
+  const std::vector<uint8_t> code = {0xB8, 0x00, 0x00,                // 0100 mov ax,0
+                                     0x83, 0x06, 0x01, 0x01, 0x01,    // 0103 add word [0101h],1
+                                     0x49,                            // 0108 dec cx
+                                     0x75, 0xF5,                      // 0109 jnz 0100h
+                                     0xF4};                           // 010B hlt
+  const uint16_t registers[8] = {0, 0, 20000, 0, 0, 0, 0, 0xFFF0};
+  for (bool lockstep : {false, true}) {
+    Engines engines(lockstep);
+    engines.Start(code, registers, 0x0002);
+    engines.cpu->Set(Register::DS, kCodeSegment);
+    ASSERT_EQ(engines.cpu->Run(1'000'000), RunEnd::Halted) << engines.cpu->DifferenceReport();
+    EXPECT_EQ(engines.cpu->Get(Register::AX), 19999) << "the last pass ran mov ax,19999";
+    EXPECT_EQ(engines.cpu->InstructionCount(), 4u * 20000 + 1);
+  }
+}
+
 }  // namespace
 }  // namespace cpu_test
