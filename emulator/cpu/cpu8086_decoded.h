@@ -5,11 +5,12 @@
 // the instruction's own bytes. It is used only while the bytes at its
 // address are still those bytes, so any write over code (by the program, by
 // a REP over itself, by a DOS read or any other service) makes the next
-// execution decode afresh. The bytes are compared with memory on the first
-// use after memory may have changed under the code: the cache counts
-// epochs, and a new epoch begins with every write of the core over a byte
-// of kept code (a map of the address space marks them), with every call
-// out to the machine (which may write anywhere) and with every Run.
+// execution decode afresh. The bytes of a whole run of entries are
+// compared with memory on its first use after memory may have changed under
+// the code: the cache counts epochs, and a new epoch begins with every write
+// of the core over a byte of kept code (a map of the address space marks
+// them; the execute loop leaves its run after such a write), with every
+// call out to the machine (which may write anywhere) and with every Run.
 //
 // Only instructions of at most 8 bytes that neither wrap at the end of their
 // segment nor at the end of memory are kept; the others are decoded every
