@@ -108,20 +108,23 @@ class InstructionCache {
   // found in memory in this epoch: `resume` itself when it is that
   // instruction, otherwise the entry found or decoded for it. Null when the
   // bytes are no 8086 instruction.
-  // When `resume` is not that instruction, the entry found is also written
-  // to `*link`.
+  // When `resume` is not that instruction or its run has been decoded
+  // afresh, the entry found is also written to `*link`.
   [[gnu::always_inline]] const DecodedInstruction* Enter(const DecodedInstruction* resume, const uint8_t* memory,
                                                          uint32_t linear, uint32_t csBase, uint16_t ip,
                                                          const DecodedInstruction** link) {
     const DecodedInstruction* entry = resume;
     if (entry->linear != linear || entry->csBase != csBase) [[unlikely]] {
       entry = Find(memory, linear, csBase, ip);
-      *link = entry;
       if (!entry) return nullptr;
+      *link = entry;
     }
     const DecodedInstruction* run = entry - entry->position;
     if (run->checked == epoch_) [[likely]] return entry;
-    return Check(const_cast<DecodedInstruction*>(run), entry, memory, linear, csBase, ip);
+    // A run decoded afresh replaces the one the link knew.
+    entry = Check(const_cast<DecodedInstruction*>(run), entry, memory, linear, csBase, ip);
+    if (entry) *link = entry;
+    return entry;
   }
 
   // The labels of the execute loop's forms, in the order of InstructionForm.

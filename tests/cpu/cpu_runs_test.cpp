@@ -171,5 +171,22 @@ TEST(RunsTest, CodeDecodedAgainAndAgainFillsTheCacheManyTimes) {
   }
 }
 
+// A jump to bytes that are no 8086 instruction stops there; once the bytes
+// are an instruction, the same jump (kept decoded) reaches it.
+TEST(RunsTest, JumpToNoInstructionThenToAnInstruction) {
+  Engines engines(false);
+  const uint16_t registers[8] = {0, 0, 0, 0, 0, 0, 0, 0xFFF0};
+  engines.Start({0xEB, 0x01,   // 0100 jmp 0103h
+                 0x90,         // 0102 nop
+                 0x0F},        // 0103 (POP CS: not run)
+                registers, 0x0002);
+  ASSERT_EQ(engines.cpu->Run(10), RunEnd::IllegalInstruction);
+  EXPECT_EQ(engines.cpu->Get(Register::IP), 0x0103);
+  engines.memory.SetByte(kCodeSegment, 0x0103, 0xF4);  // hlt
+  engines.cpu->Set(Register::IP, kCodeOffset);
+  EXPECT_EQ(engines.cpu->Run(10), RunEnd::Halted);
+  EXPECT_EQ(engines.cpu->InstructionCount(), 3u);
+}
+
 }  // namespace
 }  // namespace cpu_test
