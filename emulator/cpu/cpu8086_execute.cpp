@@ -37,9 +37,6 @@ inline bool Condition(uint16_t flags, uint8_t code) {
   return result != ((code & 1) != 0);
 }
 
-constexpr uint8_t kRep = 0xF3;
-constexpr uint8_t kRepne = 0xF2;
-
 }  // namespace
 
 [[gnu::always_inline]] inline uint16_t Cpu8086::ShiftGroup(uint16_t& flags, uint8_t operation, uint16_t value,
