@@ -73,6 +73,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "power_real",   // PowerReal
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -103,7 +104,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -135,6 +136,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -163,7 +165,7 @@ void MarkHelperUsed(Helper helper) {
 
 // The helpers that can stop at a GW-BASIC error and so need the line.
 bool ReportsErrors(Helper helper) {
-  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain;
+  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
 }  // namespace
@@ -185,12 +187,14 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
 
 void CallHelper(Helper helper) {
   if (ReportsErrors(helper)) WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CheckHelperArgument(helper);
   MarkHelperUsed(helper);
   std::string_view label = LabelOf(helper);
   WriteFormat("GOSUB %.*s\n", static_cast<int>(label.size()), label.data());
