@@ -32,7 +32,9 @@
 //   - C6h/C7h with a reg field other than 0: MOV r/m,imm on the 8086, a CPU
 //     exception in libx86emu;
 //   - LEA, LES, LDS and the far indirect CALL/JMP with a register operand:
-//     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception).
+//     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception);
+//   - an instruction with 15 prefixes or more: our core stops there (not an
+//     8086 instruction it runs), libx86emu runs it.
 // Our core also runs the same Run a second time, in one go, on a copy of
 // the memory (the comparison steps it one instruction per Run): a Run
 // carries state from one instruction to the next that single steps never
@@ -60,6 +62,7 @@ namespace {
 
 constexpr uint64_t kFullCompareSteps = 4096;
 constexpr int kInstructionBytes = 24;  // up to 14 prefixes, the opcode, ModRM, displacement, immediate
+constexpr int kMostPrefixes = 15;      // our core runs no instruction with this many prefixes
 
 constexpr Register kAllRegisters[] = {Register::AX, Register::BX, Register::CX, Register::DX,
                                       Register::SI, Register::DI, Register::BP, Register::SP,
@@ -293,7 +296,7 @@ class LockstepEngine final : public CpuEngine {
     bool rep = false;
     uint8_t lastRep = 0;
     int i = 0;
-    while (i < 15 && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
+    while (i < kMostPrefixes && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
       switch (in.bytes[i]) {
         case 0x26: override = kES; break;
         case 0x2E: override = kCS; break;
@@ -390,7 +393,9 @@ class LockstepEngine final : public CpuEngine {
     if (own == RunEnd::IllegalInstruction) {
       bool oracleRefused = oracle == RunEnd::IllegalInstruction ||
                           (oracleCalls_.size() == 1 && oracleCalls_[0].fault && oracleCalls_[0].number == 6);
-      if (!oracleRefused && !in.nearSegmentEnd) Report(in, before, "our core refused an instruction libx86emu ran");
+      bool manyPrefixes = in.prefixes >= kMostPrefixes;
+      if (!oracleRefused && !in.nearSegmentEnd && !manyPrefixes)
+        Report(in, before, "our core refused an instruction libx86emu ran");
       if (!oracleRefused) Resync();
       return own;
     }

@@ -45,6 +45,9 @@ SEEDS = {
     # PUSHF read them.
     "flag_chains": (1, {"AX": 0x7FFF, "BX": 0x8000}, "39 D8 41 72 00 05 01 00 21 D2 37 11 C8 48 19 D9 27 9C 9F"),
     "flags_across_jumps": (1, {"CX": 0x0002}, "3D 00 80 EB 00 40 74 00 73 00 49 75 F6 7C 00 9C 58"),
+    # Fifteen SS prefixes before AAM: our core stops there, libx86emu runs it
+    # (found by the fuzzer).
+    "fifteen_prefixes": (0, {}, "36 36 36 36 36 36 36 36 36 36 36 36 36 36 36 D4 00"),
 }
 
 
