@@ -545,33 +545,33 @@ formGeneral: {
     const uint8_t dataSegment = e->segment;
     switch (opcode) {
       // --- ALU rows 00h-3Dh: r/m,reg  reg,r/m  AL/AX,imm ---
-    #define ALU_ROW(row, operation)                                                                      \
-case row + 0: {                                                                                    \
-  uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, ReadOperand8(m), Reg8(m.reg)));   \
-  if (operation != AluOp::Cmp) WriteOperand8(m, r);                                                \
-  break;                                                                                           \
-}                                                                                                  \
-case row + 1: {                                                                                    \
-  uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags, operation, ReadOperand16(m), regs_[m.reg])); \
-  if (operation != AluOp::Cmp) WriteOperand16(m, r);                                               \
-  break;                                                                                           \
-}                                                                                                  \
-case row + 2: {                                                                                    \
-  uint8_t& r = Reg8(m.reg);                                                                        \
-  r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, r, ReadOperand8(m)));                    \
-  break;                                                                                           \
-}                                                                                                  \
-case row + 3:                                                                                      \
-  regs_[m.reg] = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[m.reg], ReadOperand16(m))); \
-  break;                                                                                           \
-case row + 4: {                                                                                    \
-  uint8_t& r = Reg8(0);                                                                            \
-  r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, r, fetch8()));                           \
-  break;                                                                                           \
-}                                                                                                  \
-case row + 5:                                                                                      \
-  regs_[kAX] = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[kAX], fetch16()));     \
-  break;
+#define ALU_ROW(row, operation)                                                                      \
+  case row + 0: {                                                                                    \
+    uint8_t r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, ReadOperand8(m), Reg8(m.reg)));   \
+    if (operation != AluOp::Cmp) WriteOperand8(m, r);                                                \
+    break;                                                                                           \
+  }                                                                                                  \
+  case row + 1: {                                                                                    \
+    uint16_t r = static_cast<uint16_t>(alu::Alu<16>(flags, operation, ReadOperand16(m), regs_[m.reg])); \
+    if (operation != AluOp::Cmp) WriteOperand16(m, r);                                               \
+    break;                                                                                           \
+  }                                                                                                  \
+  case row + 2: {                                                                                    \
+    uint8_t& r = Reg8(m.reg);                                                                        \
+    r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, r, ReadOperand8(m)));                    \
+    break;                                                                                           \
+  }                                                                                                  \
+  case row + 3:                                                                                      \
+    regs_[m.reg] = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[m.reg], ReadOperand16(m))); \
+    break;                                                                                           \
+  case row + 4: {                                                                                    \
+    uint8_t& r = Reg8(0);                                                                            \
+    r = static_cast<uint8_t>(alu::Alu<8>(flags, operation, r, fetch8()));                           \
+    break;                                                                                           \
+  }                                                                                                  \
+  case row + 5:                                                                                      \
+    regs_[kAX] = static_cast<uint16_t>(alu::Alu<16>(flags, operation, regs_[kAX], fetch16()));     \
+    break;
       ALU_ROW(0x00, AluOp::Add)
       ALU_ROW(0x08, AluOp::Or)
       ALU_ROW(0x10, AluOp::Adc)
@@ -580,7 +580,7 @@ case row + 5:                                                                   
       ALU_ROW(0x28, AluOp::Sub)
       ALU_ROW(0x30, AluOp::Xor)
       ALU_ROW(0x38, AluOp::Cmp)
-    #undef ALU_ROW
+#undef ALU_ROW
 
       // --- Segment registers on the stack ---
       case 0x06: Push(segs_[kES]); break;
