@@ -46,7 +46,7 @@ const char* KindName(TokenKind kind) {
 }
 
 // The tokens of `text` as "KIND:text" items joined by blanks (EOL without text).
-std::string Scan(const std::string& text, bool* exponentWarning = nullptr) {
+std::string Scan(std::string text, bool* exponentWarning = nullptr) {
   gwt2::Scanner scanner(text);
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
