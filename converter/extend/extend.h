@@ -101,6 +101,9 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  CircleArc,   // CIRCLE's arcs and radius lines (with Drawing)
+  Viewport,    // VIEW and WINDOW for graphics, PMAP, POINT(n), CLS of the viewport (with Drawing)
+  PaintTile,   // PAINT with a tile (with Paint)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.

@@ -13,7 +13,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::RecordCvs) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::PaintTile) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -110,6 +110,12 @@ struct ExtendState {
   bool stepPoint = false;
   // VIEW PRINT appears in the program.
   bool viewPrintUsed = false;
+  // The features whose lines of the drawing helpers ("~A", "~V", "~T" in
+  // their text) are written: CIRCLE with angles, a graphics VIEW or
+  // WINDOW in the program, PAINT with a tile.
+  bool arcsDrawn = false;
+  bool graphicsViewUsed = false;
+  bool tilesPainted = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
 };

@@ -140,10 +140,18 @@ bool WriteFigureCircle(const Pass1Value& radius, const Pass1Value* colour, const
     return false;
   }
   const bool arc = !Absent(start) || !Absent(end);
-  if (arc) {
-    // An arc (or a sector, with its radius lines) is left to the user.
-    WriteText("*** 'CIRCLE' statement with start and end angles not supported\n");
-  } else {
+  {
+    if (arc) {
+      // An arc, or with a negative angle a sector's radius line: the
+      // angles (0 and 2 pi when left out) for circle_arc.tav, which stops
+      // at one beyond 2 pi with the line's number.
+      state.arcsDrawn = true;
+      UseHelper(Helper::CircleArc);
+      WriteFormat("TAVO_R$ = \"%s\"\n", state.lineNumber.c_str());
+      WriteFormat("TAVO_ARCS@ = %s\n", Absent(start) ? "0" : start->text);
+      WriteFormat("TAVO_ARCE@ = %s\n", Absent(end) ? "6.28318" : end->text);
+      WriteText("TAVO_ARCON = 1\n");
+    }
     WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
     WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
     WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
