@@ -116,6 +116,8 @@ struct ExtendState {
   bool arcsDrawn = false;
   bool graphicsViewUsed = false;
   bool tilesPainted = false;
+  // The VIEW being read is VIEW SCREEN.
+  bool viewScreen = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
 };
