@@ -191,13 +191,25 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
     ReleaseFigure();
     return false;
   }
+  WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
+  WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
+  WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
   if (tiled) {
-    // A tile pattern (a string of pixel bytes) is left to the user.
-    WriteText("*** 'PAINT' statement with a tile pattern not supported\n");
+    // A tile pattern (a string of pixel bytes, one a row) and the
+    // background slice, for paint_tile.tav, which stops with the line's
+    // number at a tile it cannot take.
+    WriteFormat("TAVO_TILE$ = %s\n", paint->text);
+    if (background != nullptr)
+      WriteFormat("TAVO_TILEB$ = %s\n", background->text);
+    else
+      WriteText("TAVO_TILEB$ = \"\"\n");
+    if (Absent(border))
+      WriteText("TAVO_GK = -1\n");
+    else
+      WriteFormat("TAVO_GK = %s\n", border->text);
+    WriteFormat("TAVO_R$ = \"%s\"\n", state.lineNumber.c_str());
+    CallHelper(Helper::PaintTile);
   } else {
-    WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
-    WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
-    WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
     if (Absent(paint))
       WriteText("TAVO_GC = -1\n");
     else

@@ -140,7 +140,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
     {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
     {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},
-    {Helper::PaintTile, {Helper::Paint}, 1},
+    {Helper::PaintTile, {Helper::Paint, Helper::RunError}, 2},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -179,7 +179,6 @@ bool FeatureUsed(char feature) {
   switch (feature) {
     case 'A': return state.arcsDrawn;
     case 'V': return state.graphicsViewUsed;
-    case 'T': return state.tilesPainted;
     default: return false;
   }
 }

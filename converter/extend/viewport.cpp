@@ -75,7 +75,16 @@ void ReleaseCorners() {
 }  // namespace
 
 void NoteGraphicsView(std::string_view text) {
+  bool quoted = false;
   for (size_t at = 0; at < text.size(); ++at) {
+    // Strings and remarks do not count.
+    if (text[at] == '\n') quoted = false;
+    if (text[at] == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (text[at] == '\'' || WordAt(text, at, "REM")) {
+      while (at + 1 < text.size() && text[at + 1] != '\n') ++at;
+      continue;
+    }
     if (GraphicsViewAt(text, at)) {
       Extend().graphicsViewUsed = true;
       UseHelper(Helper::Viewport);

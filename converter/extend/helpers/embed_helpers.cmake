@@ -3,10 +3,10 @@
 # Each source is one subroutine: its comment lines (REM in column 1) first,
 # then its label line, its code and RETURN. The header holds, per file, its
 # name without the extension and its text without the comment and empty
-# lines, as the converter writes it after a program. A line "REM+ARC code",
-# "REM+VIEW code" or "REM+TILE code" is code written only in a program that
-# draws arcs, sets a graphics viewport or window, or paints with a tile:
-# it is kept as "~A code" ("~V", "~T"), and the converter drops or keeps it.
+# lines, as the converter writes it after a program. A line "REM+ARC code"
+# or "REM+VIEW code" is code written only in a program that draws arcs or
+# has a graphics VIEW or WINDOW: it is kept as "~A code" ("~V code"), and
+# the converter drops or keeps it.
 if(NOT OUTPUT OR NOT SOURCES)
   message(FATAL_ERROR "embed_helpers.cmake needs OUTPUT and SOURCES")
 endif()
@@ -20,8 +20,7 @@ foreach(source IN LISTS SOURCES)
   endif()
   string(REGEX REPLACE "\nREM\\+ARC " "\n~A" text "\n${text}")
   string(REGEX REPLACE "\nREM\\+VIEW " "\n~V" text "${text}")
-  string(REGEX REPLACE "\nREM\\+TILE " "\n~T" text "${text}")
-  if(text MATCHES "\n~[AVT]TAVO_[A-Z0-9_]*:\n")
+  if(text MATCHES "\n~[AV]TAVO_[A-Z0-9_]*:\n")
     message(FATAL_ERROR "${source}: a line written only for a feature cannot be a label")
   endif()
   string(REGEX REPLACE "\nREM[^\n]*" "" text "${text}")
