@@ -209,6 +209,8 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
       WriteFormat("TAVO_GK = %s\n", border->text);
     WriteFormat("TAVO_R$ = \"%s\"\n", state.lineNumber.c_str());
     CallHelper(Helper::PaintTile);
+    // A TAVO string ends at a zero byte, and so would the tile.
+    WriteText("* PAINT tile: a row byte CHR$(0) ends the tile (a TAVO string ends there)\n");
   } else {
     if (Absent(paint))
       WriteText("TAVO_GC = -1\n");
