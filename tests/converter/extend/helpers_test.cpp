@@ -9,7 +9,8 @@
 // where there is a helpers/NAME.png, the final screen's pixels
 // (--screenshot) must equal that picture's. Every routine of the
 // converter is a case, so a routine without a driver fails.
-// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files, for review.
+// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files and the pictures
+// there are, for review.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,6 +83,7 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   EXPECT_EQ(ran.exitCode, 0);
   if (testing::UpdateExpectations()) {
     std::ofstream(fs::path(EXTEND_DRIVERS_DIR) / (name + ".screen"), std::ios::binary) << ran.output;
+    if (fs::exists(picture)) fs::copy_file(directory_ / (name + ".png"), picture, fs::copy_options::overwrite_existing);
     return;
   }
   EXPECT_EQ(ran.output, expected) << program;
