@@ -73,6 +73,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "power_real",   // PowerReal
     "circle_arc",   // CircleArc
     "viewport",     // Viewport
     "paint_tile",   // PaintTile
@@ -106,7 +107,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -138,6 +139,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
     {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
     {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},
     {Helper::PaintTile, {Helper::Paint, Helper::RunError}, 2},
@@ -169,7 +171,7 @@ void MarkHelperUsed(Helper helper) {
 
 // The helpers that can stop at a GW-BASIC error and so need the line.
 bool ReportsErrors(Helper helper) {
-  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain;
+  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
 // Whether the lines of a helper's text marked with this letter ("~A
@@ -217,12 +219,14 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
 
 void CallHelper(Helper helper) {
   if (ReportsErrors(helper)) WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CheckHelperArgument(helper);
   MarkHelperUsed(helper);
   std::string_view label = LabelOf(helper);
   WriteFormat("GOSUB %.*s\n", static_cast<int>(label.size()), label.data());
