@@ -367,11 +367,11 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
 // them in the program's text before it is translated; a program that has
 // one gets the drawing helpers' mapping and clipping, and its CLS clears
 // the viewport. VIEW's corners are collected with CollectFigureLine
-// (NoteViewScreen for VIEW SCREEN), then WriteView takes the fill and
-// border colours.
+// (and NoteViewScreen, true for VIEW SCREEN), then WriteView takes the
+// fill and border colours.
 void NoteGraphicsView(std::string_view text);
 bool GraphicsViewUsed();
-void NoteViewScreen();
+void NoteViewScreen(bool screen);
 bool WriteViewReset();
 bool WriteView(const Pass1Value* fill, const Pass1Value* border);
 bool WriteWindow(bool screen, const Pass1Value* from, const Pass1Value* to);

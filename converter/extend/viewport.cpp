@@ -95,7 +95,7 @@ void NoteGraphicsView(std::string_view text) {
 
 bool GraphicsViewUsed() { return Extend().on && Extend().graphicsViewUsed; }
 
-void NoteViewScreen() { Extend().viewScreen = true; }
+void NoteViewScreen(bool screen) { Extend().viewScreen = screen; }
 
 bool WriteViewReset() {
   WriteErrorLine();
@@ -109,7 +109,6 @@ bool WriteViewReset() {
 bool WriteView(const Pass1Value* fill, const Pass1Value* border) {
   ExtendState& state = Extend();
   const bool screen = state.viewScreen;
-  state.viewScreen = false;
   if (!Numeric(fill) || !Numeric(border) || state.figureFrom[0].empty() || state.figureTo[0].empty() ||
       state.figureFromStep || state.figureToStep) {
     ReleaseCorners();

@@ -905,9 +905,9 @@ screen_statement:
   | KW_FIGURE_PAINT figure_end      { pass1::CollectFigureLine(nullptr, $2); }
     paint_options
   | KW_FIGURE_VIEW                  { CHECKED(pass1::WriteViewReset()); }
-  | KW_FIGURE_VIEW point '-' point  { pass1::CollectFigureLine(&$2, $4); }
+  | KW_FIGURE_VIEW point '-' point  { pass1::CollectFigureLine(&$2, $4); pass1::NoteViewScreen(false); }
     view_options
-  | KW_FIGURE_VIEW KW_SCREEN point '-' point { pass1::CollectFigureLine(&$3, $5); pass1::NoteViewScreen(); }
+  | KW_FIGURE_VIEW KW_SCREEN point '-' point { pass1::CollectFigureLine(&$3, $5); pass1::NoteViewScreen(true); }
     view_options
   | KW_FIGURE_WINDOW                { CHECKED(pass1::WriteWindow(false, nullptr, nullptr)); }
   | KW_FIGURE_WINDOW point '-' point { CHECKED(pass1::WriteWindow(false, &$2, &$4)); }
