@@ -156,7 +156,9 @@ bool WriteGraphicsCls(const Pass1Value* mode) {
   if (Absent(mode)) {
     WriteText("TAVO_VIEWK = -1\n");
   } else {
+    // -1 and below are GW-BASIC's error, not CLS alone.
     WriteFormat("TAVO_VIEWK = %s\n", mode->text);
+    WriteText("TAVO_VIEWK = TAVO_VIEWK + 100\n");
     Release(mode);
   }
   WriteErrorLine();
