@@ -101,6 +101,9 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  MacroVariable,  // VARPTR$ for DRAW and PLAY: TAVO_S$ or TAVO_X@ -> TAVO_S$ between CHR$(1) and CHR$(2)
+  DrawPaint,      // DRAW's P: PAINT from DRAW's position (with Draw and Paint)
+  DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -317,6 +320,16 @@ void WriteViewCls();
 // LINE's second point.
 bool WriteDraw(const Pass1Value& commands);
 bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Value* background);
+// DRAW's and PLAY's variables (macro_variables.cpp): VARPTR$(v) as the
+// value the two interpreters read in its place (false for VARPTR$(#f));
+// the scanner notes a DRAW or PLAY statement (NoteMacroStatement), and a
+// VARPTR$ elsewhere gets a warning. NoteDrawPaint reads the program's
+// text for a P that DRAW may be given; UseDrawPaint marks DRAW's P
+// routine that follows from it.
+bool WriteMacroVariable(Pass1Value& result, const ArgumentSlot& argument);
+void NoteMacroStatement();
+void NoteDrawPaint(std::string_view text);
+void UseDrawPaint();
 
 // Event traps (ON KEY, KEY(n), ON TIMER, TIMER, STRIG) and STICK/STRIG
 // for a machine without a joystick. FindEventTraps reads the program's text

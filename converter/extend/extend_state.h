@@ -13,7 +13,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::RecordCvs) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::DrawNoPaint) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -112,6 +112,10 @@ struct ExtendState {
   bool viewPrintUsed = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
+  // DRAW: a P may be given (a P in a string constant or DATA line); a
+  // DRAW or PLAY statement is being read (its VARPTR$ needs no warning).
+  bool drawPaint = false;
+  bool macroStatement = false;
 };
 
 // The translation's one state object.

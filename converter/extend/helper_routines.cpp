@@ -73,6 +73,9 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "varptr",       // MacroVariable
+    "draw_paint",   // DrawPaint
+    "draw_no_paint",  // DrawNoPaint
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -135,6 +138,8 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::DrawPaint, {Helper::Draw, Helper::Paint}, 2},
+    {Helper::DrawNoPaint, {Helper::Draw}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the

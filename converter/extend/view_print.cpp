@@ -35,6 +35,7 @@ bool ViewPrintAt(std::string_view text, size_t at) {
 }  // namespace
 
 void NoteProgramText(std::string_view text) {
+  NoteDrawPaint(text);
   for (size_t at = 0; at < text.size(); ++at) {
     if (ViewPrintAt(text, at)) {
       Extend().viewPrintUsed = true;

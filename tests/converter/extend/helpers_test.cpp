@@ -82,6 +82,8 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   EXPECT_EQ(ran.exitCode, 0);
   if (testing::UpdateExpectations()) {
     std::ofstream(fs::path(EXTEND_DRIVERS_DIR) / (name + ".screen"), std::ios::binary) << ran.output;
+    if (fs::exists(sound)) fs::copy_file(directory_ / (name + ".log"), sound, fs::copy_options::overwrite_existing);
+    if (fs::exists(picture)) fs::copy_file(directory_ / (name + ".png"), picture, fs::copy_options::overwrite_existing);
     return;
   }
   EXPECT_EQ(ran.output, expected) << program;
