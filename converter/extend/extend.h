@@ -104,6 +104,8 @@ enum class Helper {  // in the order the routines follow the program
   MacroVariable,  // VARPTR$ for DRAW and PLAY: TAVO_S$ or TAVO_X@ -> TAVO_S$ between CHR$(1) and CHR$(2)
   DrawPaint,      // DRAW's P: PAINT from DRAW's position (with Draw and Paint)
   DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
+  ViewLocate,     // TAVO_K: a LOCATE row outside the VIEW PRINT window stops the program
+  ViewFit,        // TAVO_S$: a PRINT item inside the VIEW PRINT window (with Fit)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -316,6 +318,11 @@ bool ViewPrintUsed();
 bool WriteViewPrint(const Pass1Value* top, const Pass1Value* bottom);
 void WriteViewLineEnd();
 void WriteViewCls();
+// In a program with VIEW PRINT: LOCATE's row (from 0) checked against the
+// window, the name that holds it then returned (the row's temporary is
+// used once); the helper that prints a PRINT item inside it.
+const char* WriteViewLocate(const char* row);
+Helper PrintItemHelper();
 // DRAW string and PAINT (graphics.cpp); PAINT's point is collected as
 // LINE's second point.
 bool WriteDraw(const Pass1Value& commands);

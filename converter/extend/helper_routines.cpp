@@ -76,6 +76,8 @@ constexpr std::string_view kHelperFiles[] = {
     "varptr",       // MacroVariable
     "draw_paint",   // DrawPaint
     "draw_no_paint",  // DrawNoPaint
+    "view_locate",  // ViewLocate
+    "view_fit",     // ViewFit
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -140,6 +142,8 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
     {Helper::DrawPaint, {Helper::Draw, Helper::Paint}, 2},
     {Helper::DrawNoPaint, {Helper::Draw}, 1},
+    {Helper::ViewLocate, {Helper::ViewPrint, Helper::RunError}, 2},
+    {Helper::ViewFit, {Helper::ViewPrint, Helper::Fit}, 2},
 };
 
 // Every label line of a helper's code: its first line, and those of the

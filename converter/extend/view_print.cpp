@@ -66,4 +66,13 @@ void WriteViewLineEnd() { CallHelperEntry(Helper::ViewPrint, "TAVO_VIEW_LINE:");
 
 void WriteViewCls() { CallHelperEntry(Helper::ViewPrint, "TAVO_VIEW_CLS:"); }
 
+const char* WriteViewLocate(const char* row) {
+  WriteFormat("TAVO_K = %s\n", row);
+  WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CallHelper(Helper::ViewLocate);
+  return "TAVO_K";
+}
+
+Helper PrintItemHelper() { return ViewPrintUsed() ? Helper::ViewFit : Helper::Fit; }
+
 }  // namespace pass1

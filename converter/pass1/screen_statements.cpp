@@ -71,7 +71,7 @@ bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, cons
 
 bool WriteLocate(const Pass1Value& row, const Pass1Value& column) {
   if (!AllNumeric({&row, &column})) return false;
-  WriteFormat("LOCATE %s,%s\n", row.text, column.text);
+  WriteFormat("LOCATE %s,%s\n", ViewPrintUsed() ? WriteViewLocate(row.text) : row.text, column.text);
   Release(row);
   Release(column);
   return true;
@@ -82,7 +82,7 @@ bool WriteLocateRow(const Pass1Value& row) {
   if (!ExtendedTranslation() || row.type != ValueType::Numeric) return false;
   const char* column = AllocateNumericTemporary();
   WriteFormat("%s = POS(%s)\n", column, column);
-  WriteFormat("LOCATE %s,%s\n", row.text, column);
+  WriteFormat("LOCATE %s,%s\n", ViewPrintUsed() ? WriteViewLocate(row.text) : row.text, column);
   Release(row);
   ReleaseNumericTemporary(column);
   return true;
