@@ -18,6 +18,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   std::vector<std::string> driverCalls = testing::CalledLabels(driver);
   ASSERT_NE(std::find(driverCalls.begin(), driverCalls.end(), label), driverCalls.end())
       << "the driver does not call " << label;
-  const std::string program =
-      testing::ProgramWithRoutines(driver, testing::RoutinesByLabel(TAVO_EXTEND_HELPERS_DIR));
+  // The routine under test is the one of its label where two files share
+  // it (DRAW's P with and without PAINT).
+  std::map<std::string, std::string> routines = testing::RoutinesByLabel(TAVO_EXTEND_HELPERS_DIR);
+  routines[label] = routine;
+  const std::string program = testing::ProgramWithRoutines(driver, routines);
 
   const std::string source = name + ".tav";
   std::ofstream(directory_ / source, std::ios::binary) << program;
