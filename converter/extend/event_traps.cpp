@@ -3,7 +3,9 @@
 // STRIG and STRIG ON/OFF for a machine without one.
 //
 // GW-BASIC looks for events between statements. The translation looks at
-// the start of each GW-BASIC line, and only while a trap is on or stopped
+// the start of each GW-BASIC line and after each statement that a ":"
+// ends (not between the statements of an IF's THEN or ELSE), and only
+// while a trap is on or stopped
 // (TAVO_EV counts those): "IF TAVO_EV > 0 THEN GOSUB TAVO_EVENTS". A
 // program whose text has no KEY(n) and no ON TIMER gets none of this.
 // TAVO_EVENTS, written after the program, takes a trapped key from the
@@ -112,7 +114,7 @@ std::string KeyCell(const char* kind, int key) { return std::string("TAVO_K") + 
 void FindEventTraps(std::string_view text) {
   EventTrapState& traps = Extend().traps;
   if (!Extend().on) return;
-  bool inString = false;
+  bool inString = false, variableKey = false;
   for (size_t at = 0; at < text.size(); ++at) {
     char c = text[at];
     if (c == '\n') inString = false;
@@ -131,6 +133,9 @@ void FindEventTraps(std::string_view text) {
         while (next < text.size() && next - digits < 3 && std::isdigit(static_cast<unsigned char>(text[next])))
           ++next;
         int key = next > digits ? std::atoi(std::string(text.substr(digits, next - digits)).c_str()) : 0;
+        // KEY(N) with the number in a variable may be any trappable key.
+        if (next == digits && next < text.size() && std::isalpha(static_cast<unsigned char>(text[next])))
+          variableKey = true;
         next = SkipBlanks(text, next);
         if (IsTrappableKey(key) && next < text.size() && text[next] == ')' &&
             std::find(traps.keys.begin(), traps.keys.end(), key) == traps.keys.end())
@@ -141,6 +146,11 @@ void FindEventTraps(std::string_view text) {
       size_t next = SkipBlanks(text, at + 2);
       if (WordAt(text, next, "TIMER") && text.substr(SkipBlanks(text, next + 5), 1) == "(") traps.timer = true;
     }
+  }
+  if (variableKey) {
+    traps.keys.clear();
+    for (int key = 1; key <= 31; ++key)
+      if (IsTrappableKey(key)) traps.keys.push_back(key);
   }
   std::sort(traps.keys.begin(), traps.keys.end());
   traps.keyRoutines.assign(traps.keys.size(), {});
@@ -156,6 +166,14 @@ void WriteEventCheck() {
   WriteText("IF TAVO_EV > 0 THEN\n");
   WriteFormat("GOSUB %s\n", kEventsLabel);
   WriteText("ENDIF\n");
+}
+
+void NoteStatementColon() { Extend().traps.colon = true; }
+
+void WriteStatementEventCheck() {
+  if (!Extend().traps.colon) return;
+  Extend().traps.colon = false;
+  WriteEventCheck();
 }
 
 std::string EventRoutineText() {
@@ -223,6 +241,17 @@ bool WriteKeySwitch(const char* key, const char* word) {
   if (!Extend().on) return false;
   int to = SwitchValue(word);
   const EventTrapState& traps = Extend().traps;
+  if (to >= 0 && std::isalpha(static_cast<unsigned char>(key[0])) && !traps.keys.empty()) {
+    // The number in a variable: the switch of the key it holds when the
+    // line runs (a number that is no trappable key switches nothing).
+    WriteFormat("TAVO_K = %s\n", key);
+    for (int number : traps.keys) {
+      WriteFormat("IF TAVO_K = %d THEN\n", number);
+      WriteSwitch(KeyCell("S", number), KeyCell("P", number), to);
+      WriteText("ENDIF\n");
+    }
+    return true;
+  }
   int number = std::atoi(key);
   if (to < 0 || std::find(traps.keys.begin(), traps.keys.end(), number) == traps.keys.end() ||
       std::to_string(number) != key)

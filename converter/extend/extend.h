@@ -350,6 +350,10 @@ void UseDrawPaint();
 enum class EventSource { Key, Timer, Strig, Other };
 void FindEventTraps(std::string_view text);
 void WriteEventCheck();
+// Between the statements of a line: the ":" noted, then the same check
+// after the statement it ends.
+void NoteStatementColon();
+void WriteStatementEventCheck();
 void NoteEventSource(EventSource source, const Pass1Value& arguments);
 void WriteEventTrap();
 bool WriteKeySwitch(const char* key, const char* word);

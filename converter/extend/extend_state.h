@@ -47,6 +47,7 @@ struct PrintUsingState {
 struct EventTrapState {
   std::vector<int> keys;
   bool timer = false;
+  bool colon = false;  // the statement being ended is followed by another on its line
   std::vector<std::vector<std::string>> keyRoutines;  // one list per key of `keys`
   std::vector<std::string> timerRoutines;
   EventSource source = EventSource::Other;

@@ -329,7 +329,7 @@ statement:
 
 end_mark:
     EOS
-  | COLON
+  | COLON                           { pass1::NoteStatementColon(); }
   ;
 
 /* A statement may be followed by an apostrophe comment without a ":". */

@@ -64,6 +64,7 @@ void EndProgramLine(yyscan_t scanner) { ShowLineCount(ScannerLineCount(scanner))
 void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
+  WriteStatementEventCheck();
 }
 
 std::string ReferToLine(const Pass1Value& number, bool mustExist) {
