@@ -106,6 +106,8 @@ enum class Helper {  // in the order the routines follow the program
   DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
   ViewLocate,     // TAVO_K: a LOCATE row outside the VIEW PRINT window stops the program
   ViewFit,        // TAVO_S$: a PRINT item inside the VIEW PRINT window (with Fit)
+  Width,          // TAVO_K: WIDTH 40 or 80 as GW-BASIC changes the mode
+  Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -334,6 +336,10 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
 // text for a P that DRAW may be given; UseDrawPaint marks DRAW's P
 // routine that follows from it.
 bool WriteMacroVariable(Pass1Value& result, const ArgumentSlot& argument);
+// WIDTH n and COLOR a[, b[, c]] on the screen in each mode's meaning
+// (screen_modes.cpp); false for a value that is not a number.
+bool WriteExtendedWidth(const Pass1Value& width);
+bool WriteExtendedColor(const Pass1Value& first, const Pass1Value* second, const Pass1Value* third);
 void NoteMacroStatement();
 void NoteDrawPaint(std::string_view text);
 void UseDrawPaint();

@@ -78,6 +78,8 @@ constexpr std::string_view kHelperFiles[] = {
     "draw_no_paint",  // DrawNoPaint
     "view_locate",  // ViewLocate
     "view_fit",     // ViewFit
+    "width",        // Width
+    "color",        // Color
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -144,6 +146,8 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::DrawNoPaint, {Helper::Draw}, 1},
     {Helper::ViewLocate, {Helper::ViewPrint, Helper::RunError}, 2},
     {Helper::ViewFit, {Helper::ViewPrint, Helper::Fit}, 2},
+    {Helper::Width, {Helper::RunError}, 1},
+    {Helper::Color, {Helper::RunError}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the

@@ -54,6 +54,7 @@ void WriteCls() {
 }
 
 bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, const Pass1Value* border) {
+  if (ExtendedTranslation()) return WriteExtendedColor(foreground, background, border);
   if (!AllNumeric({&foreground, background, border})) return false;
   if (background == nullptr) {
     WriteFormat("COLOR %s,0\n", foreground.text);
@@ -151,6 +152,7 @@ bool DropScreenParameter(const Pass1Value& parameter) {
 }
 
 bool WriteWidth(const Pass1Value& width) {
+  if (ExtendedTranslation()) return WriteExtendedWidth(width);
   if (width.type != ValueType::Numeric) return false;
   WriteFormat("WIDTH %s\n", width.text);
   Release(width);

@@ -139,6 +139,8 @@ class DosMachine {
   int CursorRow() const;
   int CursorColumn() const;
   int VideoMode() const;
+  // The CGA colour-select register (INT 10h function 0Bh sets it).
+  int ColourSelect() const;
   // Pixel colour in a graphics mode (as INT 10h function 0Dh reads it).
   int PixelAt(int x, int y) const;
 

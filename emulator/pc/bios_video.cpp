@@ -136,6 +136,8 @@ uint32_t MachineCore::SetVideoMode(uint8_t requested) {
   memory.SetByte(kBiosDataSegment, kBdaActivePage, 0);
   memory.SetByte(kBiosDataSegment, kBdaRows, kRows - 1);
   memory.SetWord(kBiosDataSegment, kBdaCursorShape, mode == 7 ? 0x0B0C : 0x0607);
+  // 320 x 200: palette 1 (cyan, magenta, white), bright, on black.
+  memory.SetByte(kBiosDataSegment, kBdaColourSelect, mode == 6 ? 0x3F : 0x30);
   for (int page = 0; page < 8; ++page) SetCursorOf(page, 0, 0);
   graphicsText.assign(static_cast<size_t>(kRows * 80), 0x0720);
   if (keep) return 0;
@@ -290,7 +292,18 @@ void MachineCore::VideoService() {
       }
       break;
     }
-    case 0x0B: break;  // CGA palette: colours are not shown
+    case 0x0B: {
+      // The CGA colour-select register: BH 0 sets the background (border
+      // in text modes) colour and the intensity from BL's low five bits,
+      // BH 1 the palette from BL's low bit.
+      uint8_t select = memory.Byte(kBiosDataSegment, kBdaColourSelect);
+      if (BH() == 0)
+        select = static_cast<uint8_t>((select & 0xE0) | (BL() & 0x1F));
+      else if (BH() == 1)
+        select = static_cast<uint8_t>((select & 0xDF) | ((BL() & 1) << 5));
+      memory.SetByte(kBiosDataSegment, kBdaColourSelect, select);
+      break;
+    }
     case 0x0C: SetPixel(BH(), Get(Register::CX), Get(Register::DX), AL()); break;
     case 0x0D: SetAL(static_cast<uint8_t>(GetPixel(BH(), Get(Register::CX), Get(Register::DX)))); break;
     case 0x0E:

@@ -54,6 +54,7 @@ enum BiosData : uint16_t {
   kBdaCursorShape = 0x60,
   kBdaActivePage = 0x62,
   kBdaCrtcPort = 0x63,
+  kBdaColourSelect = 0x66,  // the CGA colour-select register: background, intensity, palette
   kBdaTicks = 0x6C,
   kBdaMidnight = 0x70,
   kBdaRows = 0x84,

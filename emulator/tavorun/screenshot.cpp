@@ -126,12 +126,27 @@ void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage&
   }
 }
 
+// Mode 4 through the CGA colour-select register: colour 0 is the
+// background (its low four bits), 1 to 3 the palette's (bit 5: cyan,
+// magenta, light grey, else green, red, brown), bright with bit 4.
+uint32_t CgaColour(int select, int colour) {
+  colour &= 3;
+  if (colour == 0) return kSixteenColours[select & 15];
+  int index = colour * 2 + ((select & 0x20) ? 1 : 0) + ((select & 0x10) ? 8 : 0);
+  return kSixteenColours[index];
+}
+
 void RenderGraphics(const DosMachine& machine, const GraphicsMode& mode, ScreenImage& image) {
   image.width = mode.width;
   image.height = mode.height;
   image.rgb.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3, 0);
   for (int y = 0; y < mode.height; ++y) {
-    for (int x = 0; x < mode.width; ++x) PutPixel(image, x, y, PaletteColour(mode.mode, machine.PixelAt(x, y)));
+    for (int x = 0; x < mode.width; ++x) {
+      int colour = machine.PixelAt(x, y);
+      PutPixel(image, x, y,
+               mode.palette == Palette::Cga4 ? CgaColour(machine.ColourSelect(), colour)
+                                              : PaletteColour(mode.mode, colour));
+    }
   }
 }
 
