@@ -108,6 +108,7 @@ enum class Helper {  // in the order the routines follow the program
   ViewFit,        // TAVO_S$: a PRINT item inside the VIEW PRINT window (with Fit)
   Width,          // TAVO_K: WIDTH 40 or 80 as GW-BASIC changes the mode
   Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
+  Palette,        // TAVO_CF, TAVO_CB: PALETTE attribute, colour (TAVO_CF -1 all back)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -340,6 +341,9 @@ bool WriteMacroVariable(Pass1Value& result, const ArgumentSlot& argument);
 // (screen_modes.cpp); false for a value that is not a number.
 bool WriteExtendedWidth(const Pass1Value& width);
 bool WriteExtendedColor(const Pass1Value& first, const Pass1Value* second, const Pass1Value* third);
+// PALETTE [attribute, colour] and PALETTE USING array(i) (pages.cpp).
+bool WritePalette(const Pass1Value* attribute, const Pass1Value* colour);
+bool WritePaletteUsing(const Pass1Value& element);
 void NoteMacroStatement();
 void NoteDrawPaint(std::string_view text);
 void UseDrawPaint();

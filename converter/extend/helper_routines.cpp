@@ -80,6 +80,7 @@ constexpr std::string_view kHelperFiles[] = {
     "view_fit",     // ViewFit
     "width",        // Width
     "color",        // Color
+    "palette",      // Palette
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -148,6 +149,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::ViewFit, {Helper::ViewPrint, Helper::Fit}, 2},
     {Helper::Width, {Helper::RunError}, 1},
     {Helper::Color, {Helper::RunError}, 1},
+    {Helper::Palette, {Helper::RunError}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the

@@ -92,7 +92,15 @@ void PutPixel(ScreenImage& image, int x, int y, uint32_t colour) {
 // The foreground and background of a text attribute; bit 7 (blinking) is
 // shown as a plain background. Mode 7 is monochrome: grey (bright with bit
 // 3) on black, or black on grey for the inverse attributes.
-void TextColours(int mode, uint8_t attribute, uint32_t& foreground, uint32_t& background) {
+// One of the EGA's 64 colours: bits 0-2 blue, green and red at two
+// thirds, bits 3-5 the same at one third.
+uint32_t EgaColour(int value) {
+  auto level = [value](int high, int low) { return ((value >> high) & 1) * 0xAA + ((value >> low) & 1) * 0x55; };
+  return static_cast<uint32_t>(level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3));
+}
+
+void TextColours(const DosMachine& machine, int mode, uint8_t attribute, uint32_t& foreground,
+                 uint32_t& background) {
   if (mode == 7) {
     bool inverse = (attribute & 0x70) == 0x70 && (attribute & 0x07) == 0;
     uint32_t grey = attribute & 0x08 ? 0xFFFFFF : 0xAAAAAA;
@@ -100,8 +108,8 @@ void TextColours(int mode, uint8_t attribute, uint32_t& foreground, uint32_t& ba
     background = inverse ? 0xAAAAAA : 0x000000;
     return;
   }
-  foreground = kSixteenColours[attribute & 0x0F];
-  background = kSixteenColours[(attribute >> 4) & 0x07];
+  foreground = EgaColour(machine.PaletteRegister(attribute & 0x0F));
+  background = EgaColour(machine.PaletteRegister((attribute >> 4) & 0x07));
 }
 
 void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage& image) {
@@ -112,7 +120,7 @@ void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage&
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < columns; ++column) {
       uint32_t foreground = 0, background = 0;
-      TextColours(machine.VideoMode(), machine.AttributeAt(row, column), foreground, background);
+      TextColours(machine, machine.VideoMode(), machine.AttributeAt(row, column), foreground, background);
       uint8_t c = machine.CharAt(row, column);
       for (int y = 0; y < ConsoleFont::kHeight; ++y) {
         uint8_t bits = font.Row(c, y);
@@ -143,9 +151,10 @@ void RenderGraphics(const DosMachine& machine, const GraphicsMode& mode, ScreenI
   for (int y = 0; y < mode.height; ++y) {
     for (int x = 0; x < mode.width; ++x) {
       int colour = machine.PixelAt(x, y);
-      PutPixel(image, x, y,
-               mode.palette == Palette::Cga4 ? CgaColour(machine.ColourSelect(), colour)
-                                              : PaletteColour(mode.mode, colour));
+      uint32_t rgb = mode.palette == Palette::Cga4    ? CgaColour(machine.ColourSelect(), colour)
+                     : mode.palette == Palette::Ega16 ? EgaColour(machine.PaletteRegister(colour))
+                                                      : PaletteColour(mode.mode, colour);
+      PutPixel(image, x, y, rgb);
     }
   }
 }
