@@ -73,6 +73,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "power_real",   // PowerReal
     "varptr",       // MacroVariable
     "draw_paint",   // DrawPaint
     "draw_no_paint",  // DrawNoPaint
@@ -111,7 +112,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -143,6 +144,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
     {Helper::DrawPaint, {Helper::Draw, Helper::Paint}, 2},
     {Helper::DrawNoPaint, {Helper::Draw}, 1},
     {Helper::ViewLocate, {Helper::ViewPrint, Helper::RunError}, 2},
@@ -178,7 +180,7 @@ void MarkHelperUsed(Helper helper) {
 
 // The helpers that can stop at a GW-BASIC error and so need the line.
 bool ReportsErrors(Helper helper) {
-  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain;
+  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
 }  // namespace
@@ -200,12 +202,14 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
 
 void CallHelper(Helper helper) {
   if (ReportsErrors(helper)) WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CheckHelperArgument(helper);
   MarkHelperUsed(helper);
   std::string_view label = LabelOf(helper);
   WriteFormat("GOSUB %.*s\n", static_cast<int>(label.size()), label.data());

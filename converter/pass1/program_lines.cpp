@@ -55,6 +55,7 @@ void StartProgramLine(const Pass1Value& lineNumber) {
   WriteFormat("L%s:\n", g_currentLine.c_str());
   NoteProgramLine(g_currentLine.c_str());
   WriteEventCheck();
+  WriteStatementBoundary();
 }
 
 const char* CurrentProgramLine() { return g_currentLine.c_str(); }
@@ -65,6 +66,7 @@ void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
   WriteStatementEventCheck();
+  WriteStatementBoundary();
 }
 
 std::string ReferToLine(const Pass1Value& number, bool mustExist) {
