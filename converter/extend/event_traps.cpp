@@ -40,8 +40,16 @@ constexpr char kEventsLabel[] = "TAVO_EVENTS:";
 constexpr int kTicksPerPeriod = 98315;
 constexpr int kSecondsPerPeriod = 5400;
 
-// GW-BASIC's trappable keys: F1 to F10, the four cursor keys, F11 and F12.
-bool IsTrappableKey(int key) { return (key >= 1 && key <= 14) || key == 30 || key == 31; }
+// GW-BASIC's trappable keys: F1 to F10, the four cursor keys, F11 and F12,
+// and the program's own keys 15 to 20 that a KEY n statement defines.
+constexpr int kFirstUserKey = 15, kLastUserKey = 20;
+
+bool IsUserKey(int key) { return key >= kFirstUserKey && key <= kLastUserKey; }
+
+bool IsTrappableKey(int key) {
+  if (IsUserKey(key)) return Extend().traps.userScan[key - kFirstUserKey] != 0;
+  return (key >= 1 && key <= 14) || key == 30 || key == 31;
+}
 
 bool SameWord(const char* text, const char* word) {
   size_t i = 0;
@@ -60,6 +68,59 @@ bool WordAt(std::string_view text, size_t at, std::string_view word) {
 size_t SkipBlanks(std::string_view text, size_t at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   return at;
+}
+
+// A constant at `at` (decimal or &H hexadecimal) of 0 to 255, `at` moved
+// past it; -1 for anything else.
+int ByteConstant(std::string_view text, size_t& at) {
+  at = SkipBlanks(text, at);
+  int base = 10;
+  if (WordAt(text, at, "&H")) {
+    base = 16;
+    at += 2;
+  }
+  size_t start = at;
+  int value = 0;
+  while (at < text.size() && at - start < 4 && std::isxdigit(static_cast<unsigned char>(text[at]))) {
+    int digit = std::isdigit(static_cast<unsigned char>(text[at])) ? text[at] - '0'
+                                                                    : std::toupper(static_cast<unsigned char>(text[at])) - 'A' + 10;
+    if (digit >= base) break;
+    value = value * base + digit;
+    ++at;
+  }
+  return at > start && value <= 255 ? value : -1;
+}
+
+// KEY n, CHR$(a) + CHR$(b) at `at` (after KEY) with n 15 to 20 and a, b
+// constants: the key's shift byte and scan code noted.
+void ReadUserKey(std::string_view text, size_t at) {
+  size_t next = SkipBlanks(text, at);
+  size_t digits = next;
+  while (next < text.size() && next - digits < 2 && std::isdigit(static_cast<unsigned char>(text[next]))) ++next;
+  if (next == digits) return;
+  int key = std::atoi(std::string(text.substr(digits, next - digits)).c_str());
+  next = SkipBlanks(text, next);
+  if (!IsUserKey(key) || next >= text.size() || text[next] != ',') return;
+  int bytes[2] = {-1, -1};
+  ++next;
+  for (int i = 0; i < 2; ++i) {
+    next = SkipBlanks(text, next);
+    if (i == 1) {
+      if (next >= text.size() || text[next] != '+') return;
+      next = SkipBlanks(text, next + 1);
+    }
+    if (!WordAt(text, next, "CHR$")) return;
+    next = SkipBlanks(text, next + 4);
+    if (next >= text.size() || text[next] != '(') return;
+    bytes[i] = ByteConstant(text, ++next);
+    next = SkipBlanks(text, next);
+    if (bytes[i] < 0 || next >= text.size() || text[next] != ')') return;
+    ++next;
+  }
+  EventTrapState& traps = Extend().traps;
+  if (bytes[1] == 0 || traps.userScan[key - kFirstUserKey] != 0) return;
+  traps.userShift[key - kFirstUserKey] = bytes[0];
+  traps.userScan[key - kFirstUserKey] = bytes[1];
 }
 
 // The number of a trap's routine, its label added when it is new.
@@ -115,6 +176,14 @@ void FindEventTraps(std::string_view text) {
   EventTrapState& traps = Extend().traps;
   if (!Extend().on) return;
   bool inString = false, variableKey = false;
+  // The program's own keys first, so that KEY(n) can name them.
+  for (size_t at = 0; at + 3 < text.size(); ++at) {
+    if (text[at] == '\n') inString = false;
+    if (text[at] == '"') inString = !inString;
+    if (!inString && WordAt(text, at, "KEY") && (at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]))))
+      ReadUserKey(text, at + 3);
+  }
+  inString = false;
   for (size_t at = 0; at < text.size(); ++at) {
     char c = text[at];
     if (c == '\n') inString = false;
@@ -183,6 +252,21 @@ std::string EventRoutineText() {
   if (!traps.keys.empty()) {
     // A trapped key, on or stopped, is taken from the keyboard.
     text += "GOSUB TAVO_KEYTRAP:\n";
+    // The program's own keys: the scan code, and the shift keys the shift
+    // byte names (1 to 3 either Shift, 4 Ctrl, 8 Alt; the others' bits are
+    // not compared) against those held, TAVO_KF, from the BIOS data area's
+    // keyboard flags (segment 64, offset 23).
+    if (std::any_of(traps.keys.begin(), traps.keys.end(), IsUserKey))
+      text += "TAVO_D = DEFSEG\nDEFSEG = 64\nTAVO_M = PEEK 23\nDEFSEG = TAVO_D\nTAVO_KF = TAVO_M MOD 16\n"
+              "TAVO_M = TAVO_KF MOD 4\nTAVO_KF = TAVO_KF - TAVO_M\nIF TAVO_M > 0 THEN\nTAVO_KF = TAVO_KF + 1\nENDIF\n";
+    for (int key : traps.keys) {
+      if (!IsUserKey(key)) continue;
+      const int scan = traps.userScan[key - kFirstUserKey];
+      const int shift = traps.userShift[key - kFirstUserKey];
+      const int wanted = ((shift & 3) ? 1 : 0) + (shift & 12);
+      text += "IF TAVO_KN = 0 THEN\nIF TAVO_KC = " + std::to_string(scan) + " THEN\nIF TAVO_KF = " +
+              std::to_string(wanted) + " THEN\nTAVO_KN = " + std::to_string(key) + "\nENDIF\nENDIF\nENDIF\n";
+    }
     for (int key : traps.keys) {
       text += "IF TAVO_KN = " + std::to_string(key) + " THEN\nIF " + KeyCell("S", key) + " > 0 THEN\n";
       text += "TAVO_KY$ = INKEY$\n" + KeyCell("P", key) + " = 1\nENDIF\nENDIF\n";

@@ -49,6 +49,10 @@ struct EventTrapState {
   std::vector<int> keys;
   bool timer = false;
   bool colon = false;  // the statement being ended is followed by another on its line
+  // The program's own keys 15 to 20 (KEY n, CHR$(shift) + CHR$(scan code)):
+  // the scan code (0 undefined) and the shift byte of each.
+  int userScan[6] = {};
+  int userShift[6] = {};
   std::vector<std::vector<std::string>> keyRoutines;  // one list per key of `keys`
   std::vector<std::string> timerRoutines;
   EventSource source = EventSource::Other;

@@ -1,5 +1,6 @@
 10 ' events seen between the statements of a line (the timer fires in a
-20 ' loop written on one line), and KEY(n) with n in a variable
+20 ' loop written on one line), KEY(n) with n in a variable, and a key of
+25 ' the program's own (KEY 15: the X key without a shift key)
 30 ON TIMER(1) GOSUB 200:TIMER ON
 40 T=TIMER+3.5:WHILE TIMER<T:WEND:TIMER OFF
 50 PRINT "TICKS";N
@@ -13,7 +14,11 @@
 130 KEY(K) OFF
 140 A$=INKEY$:IF A$="" THEN 140
 150 PRINT "READ";ASC(RIGHT$(A$,1))
-160 END
+160 KEY 15,CHR$(0)+CHR$(&H2D):ON KEY(15) GOSUB 500:KEY(15) ON
+170 A$=INKEY$:IF A$="" THEN 170
+180 PRINT "READ";ASC(A$)
+190 END
 200 N=N+1:PRINT "TICK";N:RETURN
 300 PRINT "UP TRAP":RETURN
 400 PRINT "F1 TRAP":RETURN
+500 PRINT "X TRAP":RETURN
