@@ -188,6 +188,9 @@ void RaiseError(const std::string& number);
 // True where a raise site may be written: a program with a trap, outside a
 // DEF FN body (which runs as a subroutine after the program).
 bool RaisesTrappedErrors();
+// A helper's check (its label) before its call, raising error 5 to the
+// trap (pages.cpp).
+void WriteTrappedCheck(const char* label);
 // In a program with a trap, the test of a helper's argument TAVO_X@ that
 // raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
 // beyond GW-BASIC's own largest number); nothing for other helpers.

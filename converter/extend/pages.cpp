@@ -11,18 +11,30 @@
 
 namespace pass1 {
 
+// In a program with ON ERROR GOTO: the helper's check of the values
+// (`label`, TAVO_J 1 for a bad one) before its call, so that the error
+// goes to the trap ("Illegal function call", 5) instead of stopping.
+void WriteTrappedCheck(const char* label) {
+  if (!RaisesTrappedErrors()) return;
+  WriteFormat("GOSUB %s\n", label);
+  WriteText("IF TAVO_J = 1 THEN\n");
+  RaiseError("5");
+  WriteText("ENDIF\n");
+}
+
 bool WritePalette(const Pass1Value* attribute, const Pass1Value* colour) {
   if ((attribute != nullptr && attribute->type != ValueType::Numeric) ||
       (colour != nullptr && colour->type != ValueType::Numeric))
     return false;
   if (attribute == nullptr) {
-    WriteText("TAVO_CF = -1\n");
-  } else {
-    WriteFormat("TAVO_CF = %s\n", attribute->text);
-    WriteFormat("TAVO_CB = %s\n", colour->text);
-    ReleaseResult(attribute->text, attribute->type);
-    ReleaseResult(colour->text, colour->type);
+    CallHelperEntry(Helper::Palette, "TAVO_PALETTE_RESET:");
+    return true;
   }
+  WriteFormat("TAVO_CF = %s\n", attribute->text);
+  WriteFormat("TAVO_CB = %s\n", colour->text);
+  ReleaseResult(attribute->text, attribute->type);
+  ReleaseResult(colour->text, colour->type);
+  WriteTrappedCheck("TAVO_PALETTE_CHECK:");
   WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
   CallHelper(Helper::Palette);
   return true;
@@ -43,6 +55,7 @@ bool WritePaletteUsing(const Pass1Value& element) {
   WriteText("WHILE TAVO_AW < 16\n");
   WriteFormat("TAVO_CB = %s(TAVO_AU)\n", array.c_str());
   WriteText("TAVO_CF = TAVO_AW\n");
+  WriteTrappedCheck("TAVO_PALETTE_CHECK:");
   CallHelper(Helper::Palette);
   WriteText("TAVO_AU = TAVO_AU + 1\n");
   WriteText("TAVO_AW = TAVO_AW + 1\n");

@@ -28,6 +28,11 @@ bool WriteExtendedWidth(const Pass1Value& width) {
   if (width.type != ValueType::Numeric) return false;
   WriteFormat("TAVO_K = %s\n", width.text);
   ReleaseResult(width.text, width.type);
+  if (RaisesTrappedErrors()) {
+    WriteText("IF TAVO_K <> 40 THEN\nIF TAVO_K <> 80 THEN\n");
+    RaiseError("5");
+    WriteText("ENDIF\nENDIF\n");
+  }
   WriteLine();
   CallHelper(Helper::Width);
   return true;
@@ -39,6 +44,7 @@ bool WriteExtendedColor(const Pass1Value& first, const Pass1Value* second, const
   WriteColorValue("TAVO_CF", &first);
   WriteColorValue("TAVO_CB", second);
   WriteColorValue("TAVO_CR", third);
+  WriteTrappedCheck("TAVO_COLOR_CHECK:");
   WriteLine();
   CallHelper(Helper::Color);
   return true;

@@ -68,6 +68,7 @@ void WriteViewCls() { CallHelperEntry(Helper::ViewPrint, "TAVO_VIEW_CLS:"); }
 
 const char* WriteViewLocate(const char* row) {
   WriteFormat("TAVO_K = %s\n", row);
+  WriteTrappedCheck("TAVO_VIEW_LOCATE_CHECK:");
   WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
   CallHelper(Helper::ViewLocate);
   return "TAVO_K";
