@@ -102,6 +102,7 @@ enum class Helper {  // in the order the routines follow the program
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
+  PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
   MacroVariable,  // VARPTR$ for DRAW and PLAY: TAVO_S$ or TAVO_X@ -> TAVO_S$ between CHR$(1) and CHR$(2)
   DrawPaint,      // DRAW's P: PAINT from DRAW's position (with Draw and Paint)
   DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
@@ -296,6 +297,12 @@ enum class PrintKind { Screen, Printer, File };
 constexpr int kTabMarker = -1;
 constexpr int kSpaceMarker = -2;
 void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, char fileCharacter);
+// The result of CHR$(n) for an n that may be 0 (anything but a constant
+// above 0), EXTEND only: an item that may be a zero byte, which a TAVO
+// string cannot hold (CHR$(0) is the empty string there), so LPRINT and
+// PRINT # write that byte themselves.
+constexpr int kCharacterMarker = -6;
+void MarkCharacterResult(Pass1Value& result);
 void PrintZoneComma(PrintKind kind, char fileCharacter);
 
 // PRINT USING, LPRINT USING and PRINT# n, USING. `formatLines` are the
