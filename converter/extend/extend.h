@@ -106,6 +106,14 @@ enum class Helper {  // in the order the routines follow the program
   CircleArc,   // CIRCLE's arcs and radius lines (with Drawing)
   Viewport,    // VIEW and WINDOW for graphics, PMAP, POINT(n), CLS of the viewport (with Drawing)
   PaintTile,   // PAINT with a tile (with Paint)
+  MacroVariable,  // VARPTR$ for DRAW and PLAY: TAVO_S$ or TAVO_X@ -> TAVO_S$ between CHR$(1) and CHR$(2)
+  DrawPaint,      // DRAW's P: PAINT from DRAW's position (with Draw and Paint)
+  DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
+  ViewLocate,     // TAVO_K: a LOCATE row outside the VIEW PRINT window stops the program
+  ViewFit,        // TAVO_S$: a PRINT item inside the VIEW PRINT window (with Fit)
+  Width,          // TAVO_K: WIDTH 40 or 80 as GW-BASIC changes the mode
+  Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
+  Palette,        // TAVO_CF, TAVO_CB: PALETTE attribute, colour (TAVO_CF -1 all back)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -365,10 +373,32 @@ bool ViewPrintUsed();
 bool WriteViewPrint(const Pass1Value* top, const Pass1Value* bottom);
 void WriteViewLineEnd();
 void WriteViewCls();
+// In a program with VIEW PRINT: LOCATE's row (from 0) checked against the
+// window, the name that holds it then returned (the row's temporary is
+// used once); the helper that prints a PRINT item inside it.
+const char* WriteViewLocate(const char* row);
+Helper PrintItemHelper();
 // DRAW string and PAINT (graphics.cpp); PAINT's point is collected as
 // LINE's second point.
 bool WriteDraw(const Pass1Value& commands);
 bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Value* background);
+// DRAW's and PLAY's variables (macro_variables.cpp): VARPTR$(v) as the
+// value the two interpreters read in its place (false for VARPTR$(#f));
+// the scanner notes a DRAW or PLAY statement (NoteMacroStatement), and a
+// VARPTR$ elsewhere gets a warning. NoteDrawPaint reads the program's
+// text for a P that DRAW may be given; UseDrawPaint marks DRAW's P
+// routine that follows from it.
+bool WriteMacroVariable(Pass1Value& result, const ArgumentSlot& argument);
+// WIDTH n and COLOR a[, b[, c]] on the screen in each mode's meaning
+// (screen_modes.cpp); false for a value that is not a number.
+bool WriteExtendedWidth(const Pass1Value& width);
+bool WriteExtendedColor(const Pass1Value& first, const Pass1Value* second, const Pass1Value* third);
+// PALETTE [attribute, colour] and PALETTE USING array(i) (pages.cpp).
+bool WritePalette(const Pass1Value* attribute, const Pass1Value* colour);
+bool WritePaletteUsing(const Pass1Value& element);
+void NoteMacroStatement();
+void NoteDrawPaint(std::string_view text);
+void UseDrawPaint();
 
 // VIEW and WINDOW for graphics (viewport.cpp). NoteGraphicsView looks for
 // them in the program's text before it is translated; a program that has
@@ -399,6 +429,10 @@ bool ReadGraphicsPoint(Pass1Value& result, bool pmap, const Pass1Value* argument
 enum class EventSource { Key, Timer, Strig, Other };
 void FindEventTraps(std::string_view text);
 void WriteEventCheck();
+// Between the statements of a line: the ":" noted, then the same check
+// after the statement it ends.
+void NoteStatementColon();
+void WriteStatementEventCheck();
 void NoteEventSource(EventSource source, const Pass1Value& arguments);
 void WriteEventTrap();
 bool WriteKeySwitch(const char* key, const char* word);

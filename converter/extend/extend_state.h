@@ -14,7 +14,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::PaintTile) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::Palette) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -48,6 +48,11 @@ struct PrintUsingState {
 struct EventTrapState {
   std::vector<int> keys;
   bool timer = false;
+  bool colon = false;  // the statement being ended is followed by another on its line
+  // The program's own keys 15 to 20 (KEY n, CHR$(shift) + CHR$(scan code)):
+  // the scan code (0 undefined) and the shift byte of each.
+  int userScan[6] = {};
+  int userShift[6] = {};
   std::vector<std::vector<std::string>> keyRoutines;  // one list per key of `keys`
   std::vector<std::string> timerRoutines;
   EventSource source = EventSource::Other;
@@ -146,6 +151,10 @@ struct ExtendState {
   EventTrapState traps;
   // ON ERROR GOTO, RESUME, ERR, ERL, ERROR.
   ErrorTrapState errors;
+  // DRAW: a P may be given (a P in a string constant or DATA line); a
+  // DRAW or PLAY statement is being read (its VARPTR$ needs no warning).
+  bool drawPaint = false;
+  bool macroStatement = false;
 };
 
 // The translation's one state object.
@@ -186,6 +195,9 @@ void RaiseError(const std::string& number);
 // True where a raise site may be written: a program with a trap, outside a
 // DEF FN body (which runs as a subroutine after the program).
 bool RaisesTrappedErrors();
+// A helper's check (its label) before its call, raising error 5 to the
+// trap (pages.cpp).
+void WriteTrappedCheck(const char* label);
 // In a program with a trap, the test of a helper's argument TAVO_X@ that
 // raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
 // beyond GW-BASIC's own largest number); nothing for other helpers.

@@ -178,7 +178,9 @@ bool WriteFigureCircle(const Pass1Value& radius, const Pass1Value* colour, const
 bool WriteDraw(const Pass1Value& commands) {
   if (commands.type != ValueType::String) return false;
   WriteFormat("TAVO_DS$ = %s\n", commands.text);
+  UseDrawPaint();
   CallHelper(Helper::Draw);
+  Extend().macroStatement = false;
   ReleaseResult(commands.text, commands.type);
   return true;
 }

@@ -78,6 +78,14 @@ constexpr std::string_view kHelperFiles[] = {
     "circle_arc",   // CircleArc
     "viewport",     // Viewport
     "paint_tile",   // PaintTile
+    "varptr",       // MacroVariable
+    "draw_paint",   // DrawPaint
+    "draw_no_paint",  // DrawNoPaint
+    "view_locate",  // ViewLocate
+    "view_fit",     // ViewFit
+    "width",        // Width
+    "color",        // Color
+    "palette",      // Palette
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -144,6 +152,13 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
     {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},
     {Helper::PaintTile, {Helper::Paint, Helper::RunError}, 2},
+    {Helper::DrawPaint, {Helper::Draw, Helper::Paint}, 2},
+    {Helper::DrawNoPaint, {Helper::Draw}, 1},
+    {Helper::ViewLocate, {Helper::ViewPrint, Helper::RunError}, 2},
+    {Helper::ViewFit, {Helper::ViewPrint, Helper::Fit}, 2},
+    {Helper::Width, {Helper::RunError}, 1},
+    {Helper::Color, {Helper::RunError}, 1},
+    {Helper::Palette, {Helper::RunError}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the

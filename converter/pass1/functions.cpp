@@ -363,6 +363,7 @@ bool CallString(Pass1Value& result, const FunctionRow& row, const Arguments& a) 
 
     case Form::VarptrString:
       if (a.Count() != 1) return false;
+      if (ExtendedTranslation()) return WriteMacroVariable(result, a[0]);
       if (a.String(0)) {
         Unsupported(row.text);
         MakeResult(result, a.Name(0), ValueType::String);

@@ -89,6 +89,7 @@ using pass1::Operator;
 %token KW_FIGURE_VIEW KW_FIGURE_WINDOW
 /* PLAY before a string or a name (not PLAY(n)); EXTEND only. */
 %token KW_PLAY_MUSIC
+%token KW_PALETTE_COLOURS
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -339,7 +340,7 @@ statement:
 
 end_mark:
     EOS
-  | COLON
+  | COLON                           { pass1::NoteStatementColon(); }
   ;
 
 /* A statement may be followed by an apostrophe comment without a ":". */
@@ -1026,6 +1027,9 @@ device_statement:
   | KW_SOUND expression ',' expression { CHECKED(pass1::WriteSound($2, $4)); }
   | KW_SOUND expression ',' expression sound_extras { CHECKED(pass1::WriteSound($2, $4)); }
   | KW_PLAY_MUSIC expression        { CHECKED(pass1::WritePlay($2)); }
+  | KW_PALETTE_COLOURS              { CHECKED(pass1::WritePalette(nullptr, nullptr)); }
+  | KW_PALETTE_COLOURS expression ',' expression { CHECKED(pass1::WritePalette(&$2, &$4)); }
+  | KW_PALETTE_COLOURS KW_USING target { CHECKED(pass1::WritePaletteUsing($3)); }
   | KW_PLAY_MUSIC KW_ON             { pass1::WriteNotSupported("PLAY"); }
   | KW_PLAY_MUSIC KW_OFF            { pass1::WriteNotSupported("PLAY"); }
   | KW_PLAY_MUSIC KW_STOP           { pass1::WriteNotSupported("PLAY"); }
