@@ -101,6 +101,11 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  RecordMkd,   // MKD$ TAVO_X@ (the nearest MBF double) into the field
+  RecordCvd,   // CVD of the field (MBF double) -> TAVO_Y@
+  SingleBits,  // TAVO_X@ -> the nearest MBF single's parts TAVO_MM@, TAVO_MJ, TAVO_MG
+  DoubleBits,  // TAVO_X@ -> the nearest MBF double's parts TAVO_ZH@, TAVO_ZL@, TAVO_ZJ, TAVO_MG
+  RandomSeed,  // RANDOMIZE TAVO_X@ (an integer, single or double: TAVO_RK 0, 1, 2)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -170,10 +175,12 @@ void InputCharacters(Pass1Value& result, const char* count, const char* file);
 void FreeMemory(Pass1Value& result);
 char ExtendedOpenMode(char mode);
 
-// RANDOMIZE (any form): GW-BASIC's generator seeded from the clock; a
-// RANDOMIZE without a seed first asks for one as GW-BASIC does (the answer
-// is read as text and not used).
-void SeedRandomNumbers();
+// RANDOMIZE seed: GW-BASIC's generator reseeded from the seed's bytes in
+// GW-BASIC's number format: those of an integer when `lines` (what the
+// seed expression wrote) only copy an integer constant or variable, of a
+// double for a double seed, of a single otherwise. A RANDOMIZE without a
+// seed asks for one as GW-BASIC does and takes the answer as an integer.
+void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines);
 void AskRandomSeed();
 
 // HEX$(x) (base 16) and OCT$(x) (base 8) into a new string temporary; x

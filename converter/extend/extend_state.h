@@ -13,7 +13,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::RecordCvs) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::RandomSeed) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -72,6 +72,7 @@ struct RandomFileState {
   int fieldOffset = 0;
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
+  bool doubles = false;    // MKD$ or CVD: CVD works in elements after the buffers
 };
 
 struct ExtendState {

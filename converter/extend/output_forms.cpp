@@ -21,16 +21,45 @@ void WritePiece(const char* text) {
 
 }  // namespace
 
-// The clock's ticks as the generator's state (below 2^24).
-void SeedRandomNumbers() {
-  WriteText("TAVO_RX@ = TIMER\n");
-  WriteText("TAVO_RS = 1\n");
+namespace {
+
+// The kinds of seed TAVO_RSEED takes (TAVO_RK).
+enum SeedKind { kIntegerSeed = 0, kSingleSeed = 1, kDoubleSeed = 2 };
+
+// True when `lines` are the one line "seed = x" with x an integer constant
+// of GW-BASIC's integer range (written without a sign) or an integer
+// variable (a TAVO name without a type character).
+bool CopiesAnInteger(const char* seed, const std::string& lines) {
+  const std::string head = std::string(seed) + " = ";
+  if (lines.rfind(head, 0) != 0 || lines.empty() || lines.back() != '\n') return false;
+  const std::string x = lines.substr(head.size(), lines.size() - head.size() - 1);
+  if (x.empty() || x.find_first_of(" \n") != std::string::npos) return false;
+  if (x.find_first_not_of("0123456789") == std::string::npos) return x.size() <= 5 && std::stol(x) <= 32767;
+  const char first = x.front();
+  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) || x.rfind("TAVO", 0) == 0) return false;
+  return x.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
 }
 
+}  // namespace
+
+void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines) {
+  const SeedKind kind = CopiesAnInteger(seed.text, lines) ? kIntegerSeed : seed.isDouble ? kDoubleSeed : kSingleSeed;
+  WriteFormat("TAVO_X@ = %s\n", seed.text);
+  WriteFormat("TAVO_RK = %d\n", kind);
+  CallHelper(Helper::RandomSeed);
+}
+
+// The answer is read as a number and taken as an integer, as the prompt's
+// range says.
 void AskRandomSeed() {
   WriteText("PRINT \"Random number seed (-32768 to 32767)? \";\n");
   WriteText("INPUT TAVO_RN$;\n");
   WriteText("PRINT\n");
+  WriteText("TAVO_V$ = TAVO_RN$\n");
+  CallHelper(Helper::Val);
+  WriteText("TAVO_X@ = TAVO_Y@\n");
+  WriteText("TAVO_RK = 0\n");
+  CallHelper(Helper::RandomSeed);
 }
 
 void RadixText(Pass1Value& result, const char* x, int base) {

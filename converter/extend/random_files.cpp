@@ -1,6 +1,6 @@
 // Random-access files as GW-BASIC keeps them: OPEN "R" (or FOR RANDOM) with
 // a record length, FIELD, LSET and RSET, GET and PUT of records, and the
-// record conversions MKI$/CVI and MKS$/CVS.
+// record conversions MKI$/CVI, MKS$/CVS and MKD$/CVD.
 //
 // A TAVO string ends at its zero byte, and records hold zero bytes (MKI$ 0
 // is two of them), so the record of each TAVO file lives in an INT array,
@@ -10,7 +10,7 @@
 // stays a TAVO string: after FIELD, LSET, RSET and GET it is set to the text
 // of its bytes (up to a zero byte). Its place in the record is known while
 // translating (from the FIELD statement before it in the file), so LSET,
-// RSET, CVI and CVS of it work on the buffer itself.
+// RSET, CVI, CVS and CVD of it work on the buffer itself.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -58,14 +58,20 @@ void RefreshField(const RecordField& field) {
   WriteFormat("%s = TAVO_S$\n", field.name.c_str());
 }
 
-// The bytes a conversion takes: 2 for MKI$/CVI, 4 for MKS$/CVS, 0 for
-// another keyword.
+// The bytes a conversion takes: 2 for MKI$/CVI, 4 for MKS$/CVS, 8 for
+// MKD$/CVD, 0 for another keyword.
 int ConversionBytes(const char* keyword) {
   std::string word(keyword);
+  for (char& c : word)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (word == "MKI$" || word == "CVI") return 2;
   if (word == "MKS$" || word == "CVS") return 4;
+  if (word == "MKD$" || word == "CVD") return 8;
   return 0;
 }
+
+// The CVD work elements after the three record buffers.
+constexpr int kDoubleWorkBytes = 10;
 
 }  // namespace
 
@@ -163,7 +169,8 @@ bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, 
   if (right) WriteFormat("TAVO_RO = %d\n", field->offset + field->width - bytes);
   WriteFormat("TAVO_X@ = %s\n", value.text);
   ReleaseResult(value.text, value.type);
-  CallHelper(bytes == 2 ? Helper::RecordMki : Helper::RecordMks);
+  if (bytes == 8) Records().doubles = true;
+  CallHelper(bytes == 2 ? Helper::RecordMki : bytes == 4 ? Helper::RecordMks : Helper::RecordMkd);
   RefreshField(*field);
   return true;
 }
@@ -173,11 +180,13 @@ bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pas
   const int bytes = ConversionBytes(conversion.text);
   if (field == nullptr || bytes == 0 || field->width < bytes) return false;
   SelectField(*field, field->offset);
-  CallHelper(bytes == 2 ? Helper::RecordCvi : Helper::RecordCvs);
+  if (bytes == 8) Records().doubles = true;
+  CallHelper(bytes == 2 ? Helper::RecordCvi : bytes == 4 ? Helper::RecordCvs : Helper::RecordCvd);
   const char* number = AllocateNumericTemporary();
   // "+ 0": the helper's result is no copy that pass 2 would fold away.
   WriteFormat("%s = TAVO_Y@ + 0\n", number);
   MakeResult(result, number, ValueType::Numeric);
+  result.isDouble = bytes == 8;  // CVD's value prints with a double's digits
   return true;
 }
 
@@ -205,7 +214,8 @@ std::string RecordBufferDimLines() {
   const RandomFileState& records = Records();
   if (!records.used) return "";
   const int bytes = std::max(records.largest, 1);
-  return "DIM TAVO_RB(" + std::to_string(bytes * kRecordFiles - 1) + ")\nDIM TAVO_RZ(" +
+  const int work = records.doubles ? kDoubleWorkBytes : 0;
+  return "DIM TAVO_RB(" + std::to_string(bytes * kRecordFiles + work - 1) + ")\nDIM TAVO_RZ(" +
          std::to_string(kRecordFiles) + ")\nDIM TAVO_RN@(" + std::to_string(kRecordFiles) + ")\n";
 }
 

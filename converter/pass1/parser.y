@@ -260,7 +260,7 @@ using pass1::Operator;
 %token KW_SAVE "SAVE"
 %token KW_LOAD "LOAD"
 /* The statements and conversions of random-access records with EXTEND
-   (MKI$ and MKS$ are RECORD_TEXT_FUNCTION, CVI and CVS RECORD_VALUE_FUNCTION). */
+   (MKI$, MKS$ and MKD$ are RECORD_TEXT_FUNCTION, CVI, CVS and CVD RECORD_VALUE_FUNCTION). */
 %token FIELD_STATEMENT
 %token LSET_STATEMENT
 %token RSET_STATEMENT
