@@ -106,6 +106,8 @@ enum class Helper {  // in the order the routines follow the program
   SingleBits,  // TAVO_X@ -> the nearest MBF single's parts TAVO_MM@, TAVO_MJ, TAVO_MG
   DoubleBits,  // TAVO_X@ -> the nearest MBF double's parts TAVO_ZH@, TAVO_ZL@, TAVO_ZJ, TAVO_MG
   RandomSeed,  // RANDOMIZE TAVO_X@ (an integer, single or double: TAVO_RK 0, 1, 2)
+  FileClose,   // CLOSE TAVO_J with GW-BASIC's closing Ctrl-Z (TAVO_FCLOSEALL: every file)
+  FileAppend,  // file TAVO_J to its end, onto its closing Ctrl-Z
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -122,6 +124,22 @@ void ApplyHelperFunction(Helper helper, const char* x);
 // until the statement's lines are written once per file number.
 constexpr char kVariableFileMarker = '\x01';
 void EndFileLine(char fileCharacter);
+// The files of a program whose text (read before the translation) has an
+// OPEN keep their kind at run time (TAVO_FK1 to TAVO_FK3: 1 input, 2
+// output or append, 3 random, 4 a mode not known) for EOF, LOC, LOF and CLOSE. After an
+// OPEN's line (`mode` its GW-BASIC letter, 0 when not known; `name` a
+// name it may be opened under again): an output file opened again for
+// reading and writing (so that LOF and LOC read its position), an append
+// one made when missing and put on its closing Ctrl-Z, and the kind.
+// CLOSE n, CLOSE alone, END and the program's end close them as GW-BASIC
+// does, with a Ctrl-Z after a written text file; WriteCloseAll is false
+// without EXTEND.
+void NoteFileStatements(std::string_view text);
+bool FilesOpened();
+void WriteOpenSetup(char mode, char fileCharacter, const std::string& name);
+void WriteCloseFile(char fileCharacter);
+bool WriteCloseAll();
+void WriteClosingAtEnd();
 void ReadFileField(char fileCharacter, const Pass1Value& variable);
 void ReadFileLine(char fileCharacter, const Pass1Value& variable);
 
@@ -169,8 +187,9 @@ void NoteProgramLine(const char* number);
 // Files and the keyboard: INPUT$(n) and INPUT$(n, #f) into a new string
 // temporary `result` (the caller has released n and f, which are read
 // first); FRE(x) as a plausible constant (GW-BASIC's free bytes) in a new
-// temporary; the mode a GW-BASIC mode letter is opened with ("I" as "R",
-// so that EOF, LOF and LOC can read the file's position).
+// temporary; the mode a GW-BASIC mode letter is opened with ("I" and "A"
+// as "R", so that EOF, LOF and LOC can read the file's position and an
+// append can find the closing Ctrl-Z).
 void InputCharacters(Pass1Value& result, const char* count, const char* file);
 void FreeMemory(Pass1Value& result);
 char ExtendedOpenMode(char mode);

@@ -13,7 +13,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::RandomSeed) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::FileAppend) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -87,6 +87,9 @@ struct ExtendState {
   // item has been written.
   char writeFile = 0;
   bool writeItems = false;
+  // The program's text has an OPEN: files are closed with GW-BASIC's
+  // Ctrl-Z by CLOSE, END and the end of the program.
+  bool filesOpened = false;
   // COMMON: the variables declared, in their order.
   std::vector<std::string> commonVariables;
   // DEF FN: the functions in the order of their definitions; the one being

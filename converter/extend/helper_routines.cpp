@@ -78,6 +78,8 @@ constexpr std::string_view kHelperFiles[] = {
     "single_bits",  // SingleBits
     "double_bits",  // DoubleBits
     "rnd_seed",     // RandomSeed
+    "file_close",   // FileClose
+    "file_append",  // FileAppend
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 

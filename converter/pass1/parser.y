@@ -788,6 +788,7 @@ file_statement:
   | KW_OPEN expression open_mode open_access open_lock KW_AS optional_hash file_number open_length
                                     { CHECKED(pass1::WriteOpenFile($2)); }
   | KW_CLOSE close_list
+  | KW_CLOSE                        { CHECKED(pass1::WriteCloseAll()); }
   ;
 
 record_length:
