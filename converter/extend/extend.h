@@ -236,8 +236,8 @@ bool WriteSwap(const Pass1Value& a, const Pass1Value& b);
 void EraseElements(const std::string& arrayName, long long last, bool strings);
 void ClearVariables();
 
-// CHAIN "PROG" and COMMON: the COMMON variables (simple ones; an array
-// keeps a warning) go to the file TAVO.CMN, then the converted PROG runs
+// CHAIN "PROG" and COMMON: the COMMON variables and arrays go to the file
+// TAVO.CMN, then the converted PROG runs
 // and this program ends; a program that declares COMMON variables reads
 // them from that file first (and empties it, so that a later run starts
 // from 0). CHAIN with MERGE, a line, ALL or DELETE keeps its error line.

@@ -92,6 +92,8 @@ struct ExtendState {
   bool filesOpened = false;
   // COMMON: the variables declared, in their order.
   std::vector<std::string> commonVariables;
+  std::vector<std::string> commonArrays;  // their extended names (A_@)
+  bool chainWritten = false;              // a CHAIN calls TAVO_CMNA for the arrays
   // DEF FN: the functions in the order of their definitions; the one being
   // parsed is the last of them.
   std::vector<DefinedFunction> functions;
@@ -146,6 +148,8 @@ void WriteRunError(const char* message);
 // The lines that read the COMMON variables from TAVO.CMN at the start of
 // the program; empty without COMMON.
 std::string CommonReaderText();
+// The subroutine that writes the COMMON arrays before a CHAIN, after the program.
+std::string CommonArraysRoutineText();
 
 // The CLEAR subroutine, when a CLEAR calls it: every variable of the
 // program and every array element set back; empty otherwise.

@@ -22,7 +22,7 @@ std::string PrologueText(const std::string& dimLines) {
 
 std::string EpilogueText() {
   std::string helpers = EventRoutineText() + UsedHelpersText();
-  std::string clear = ClearRoutineText();
+  std::string clear = ClearRoutineText() + CommonArraysRoutineText();
   if (Extend().functions.empty() && helpers.empty() && clear.empty()) return "";
   // The program ends before the subroutines, as it ended at its last line.
   std::string text = "END\n";
