@@ -108,6 +108,8 @@ enum class Helper {  // in the order the routines follow the program
   RandomSeed,  // RANDOMIZE TAVO_X@ (an integer, single or double: TAVO_RK 0, 1, 2)
   FileClose,   // CLOSE TAVO_J with GW-BASIC's closing Ctrl-Z (TAVO_FCLOSEALL: every file)
   FileAppend,  // file TAVO_J to its end, onto its closing Ctrl-Z
+  RecordPart,  // the first TAVO_RW bytes of the work elements into the field
+  TextSet,     // LSET (TAVO_RJ = 0) / RSET (1) TAVO_S$ into the length of TAVO_T$ -> TAVO_S$
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.

@@ -13,7 +13,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::FileAppend) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::TextSet) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -66,13 +66,15 @@ struct RecordField {
 struct RandomFileState {
   bool used = false;
   int recordLength[4] = {};
+  bool variableLength[4] = {};  // the LEN of its OPEN is no constant (its limit then 128)
   int largest = 0;  // the largest record length or field end
   std::vector<RecordField> fields;
   int fieldFile = 0;
   int fieldOffset = 0;
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
-  bool doubles = false;    // MKD$ or CVD: CVD works in elements after the buffers
+  bool work = false;       // CVD or a short field: work elements after the buffers
+  std::vector<std::string> fieldNames;  // every FIELD's variables in the program's text
 };
 
 struct ExtendState {

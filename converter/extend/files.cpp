@@ -77,13 +77,32 @@ bool WordAt(const std::string& text, size_t at, std::string_view word) {
 
 }  // namespace
 
-// An OPEN outside quotes and comments (REM, ').
+// The variables after AS in the FIELD statement that starts at `at`, to its
+// end (a ":" outside quotes or the line's end).
+void NoteFieldNames(const std::string& text, size_t at) {
+  bool quoted = false;
+  for (size_t i = at; i < text.size() && text[i] != '\n' && (quoted || text[i] != ':'); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (quoted || !WordAt(text, i, "AS") || (i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1]))))
+      continue;
+    size_t start = i + 2;
+    while (start < text.size() && text[start] == ' ') ++start;
+    size_t end = start;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+    if (end < text.size() && text[end] == '$' && end > start)
+      Extend().records.fieldNames.push_back(text.substr(start, end - start + 1));
+  }
+}
+
+// An OPEN outside quotes and comments (REM, '), and the FIELD variables.
 void NoteFileStatements(std::string_view text) {
   std::string upper(text);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   bool quoted = false;
   bool comment = false;
+  Extend().filesOpened = false;
+  Extend().records.fieldNames.clear();
   for (size_t i = 0; i < upper.size(); ++i) {
     const char c = upper[i];
     if (c == '\n') {
@@ -96,10 +115,10 @@ void NoteFileStatements(std::string_view text) {
       comment = true;
     } else if (!quoted && WordAt(upper, i, "OPEN")) {
       Extend().filesOpened = true;
-      return;
+    } else if (!quoted && WordAt(upper, i, "FIELD")) {
+      NoteFieldNames(upper, i + 5);
     }
   }
-  Extend().filesOpened = false;
 }
 
 bool FilesOpened() { return Extend().on && Extend().filesOpened; }

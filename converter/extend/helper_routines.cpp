@@ -80,6 +80,8 @@ constexpr std::string_view kHelperFiles[] = {
     "rnd_seed",     // RandomSeed
     "file_close",   // FileClose
     "file_append",  // FileAppend
+    "record_part",  // RecordPart
+    "text_set",     // TextSet
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
@@ -36,6 +38,19 @@ int RecordFileNumber(const char* text) {
   long number = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || number < 1 || number > kRecordFiles) return 0;
   return static_cast<int>(number);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// True when a FIELD statement anywhere in the program names the variable.
+bool NamedByField(const char* name) {
+  const std::vector<std::string>& names = Records().fieldNames;
+  return std::find(names.begin(), names.end(), UpperCase(name)) != names.end();
 }
 
 const RecordField* FindField(const char* name) {
@@ -70,14 +85,25 @@ int ConversionBytes(const char* keyword) {
   return 0;
 }
 
-// The CVD work elements after the three record buffers.
-constexpr int kDoubleWorkBytes = 10;
+// The work elements after the three record buffers (CVD's, and a number's
+// bytes before they go to a field shorter than them); the helpers reach
+// them as the buffer of a fourth file.
+constexpr int kWorkBytes = 10;
+constexpr int kWorkFile = kRecordFiles + 1;
 
 }  // namespace
 
+// True for the text of a whole number (a LEN written as a constant).
+bool IsWholeNumber(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 9;
+}
+
 void NoteRecordLength(const Pass1Value& length) {
   Records().lengthGiven = true;
-  Records().lengthText = length.constant;
+  Records().lengthText = IsWholeNumber(length.constant) ? length.constant : "";
+  // A length that is no constant is kept for the OPEN's setup.
+  if (Records().lengthText.empty() && length.type == ValueType::Numeric)
+    WriteFormat("TAVO_RQ@ = %s\n", length.text);
   ReleaseResult(length.text, length.type);
 }
 
@@ -98,16 +124,21 @@ void WriteRecordOpen(bool random, char fileCharacter) {
     return;
   }
   int length = kDefaultRecordLength;
-  if (lengthGiven) {
+  // A LEN that is no constant is known at run time only: GW-BASIC takes 1
+  // to 128 (its record buffers' size without /S), and every FIELD of the
+  // file checks its end against it.
+  const bool variableLength = lengthGiven && lengthText.empty();
+  if (lengthGiven && !variableLength) {
     char* end = nullptr;
     long value = std::strtol(lengthText.c_str(), &end, 10);
-    if (lengthText.empty() || *end != '\0' || value < 1 || value > kLargestRecordLength) {
+    if (*end != '\0' || value < 1 || value > kLargestRecordLength) {
       WriteText("*** OPEN statement 'LEN' parameter not supported\n");
       return;
     }
     length = static_cast<int>(value);
   }
   records.used = true;
+  records.variableLength[number] = variableLength;
   records.recordLength[number] = length;
   records.largest = std::max(records.largest, length);
   // GW-BASIC makes the file when there is none; TAVO's "R" needs one.
@@ -116,7 +147,19 @@ void WriteRecordOpen(bool random, char fileCharacter) {
   WriteFormat("CLOSE %c\n", fileCharacter);
   WriteFormat("OPEN \"R\",%c,TAVO_RD$\n", fileCharacter);
   WriteText("ENDIF\n");
-  WriteFormat("TAVO_RZ(%d) = %d\n", number, length);
+  if (variableLength) {
+    WriteFormat("TAVO_X@ = TAVO_RQ@ + 0.5\n");
+    CallHelper(Helper::Fix);
+    WriteText("IF TAVO_Y@ < 1 THEN\n");
+    WriteRunError("Illegal function call");
+    WriteText("ENDIF\n");
+    WriteFormat("IF TAVO_Y@ > %d THEN\n", kDefaultRecordLength);
+    WriteRunError("Illegal function call");
+    WriteText("ENDIF\n");
+    WriteFormat("TAVO_RZ(%d) = TAVO_Y@\n", number);
+  } else {
+    WriteFormat("TAVO_RZ(%d) = %d\n", number, length);
+  }
   WriteFormat("TAVO_RN@(%d) = 0\n", number);
 }
 
@@ -138,6 +181,13 @@ bool AddField(const Pass1Value& width, const Pass1Value& variable) {
   if (records.fieldOffset + bytes > (limit > 0 ? limit : kLargestRecordLength)) return false;
   RecordField field{records.fieldFile, variable.text, records.fieldOffset, static_cast<int>(bytes)};
   records.fieldOffset += field.width;
+  if (records.variableLength[field.file]) {
+    // GW-BASIC's "Field overflow" for fields beyond the record.
+    WriteFormat("TAVO_RI = TAVO_RZ(%d)\n", field.file);
+    WriteFormat("IF TAVO_RI < %d THEN\n", records.fieldOffset);
+    WriteRunError("Field overflow");
+    WriteText("ENDIF\n");
+  }
   records.largest = std::max(records.largest, records.fieldOffset);
   records.fields.push_back(field);
   RefreshField(field);
@@ -146,7 +196,19 @@ bool AddField(const Pass1Value& width, const Pass1Value& variable) {
 
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right) {
   const RecordField* field = FindField(variable.text);
-  if (field == nullptr || value.type != ValueType::String) return false;
+  if (value.type != ValueType::String) return false;
+  if (field == nullptr) {
+    // A string no FIELD of the program names: LSET and RSET keep its
+    // length, as GW-BASIC's do.
+    if (NamedByField(variable.text)) return false;
+    WriteFormat("TAVO_S$ = %s\n", value.text);
+    ReleaseResult(value.text, value.type);
+    WriteFormat("TAVO_T$ = %s\n", variable.text);
+    WriteFormat("TAVO_RJ = %d\n", right ? 1 : 0);
+    CallHelper(Helper::TextSet);
+    WriteFormat("%s = TAVO_S$ + \"\"\n", variable.text);
+    return true;
+  }
   WriteFormat("TAVO_S$ = %s\n", value.text);
   ReleaseResult(value.text, value.type);
   SelectField(*field, field->offset);
@@ -160,7 +222,21 @@ bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, 
                       bool right) {
   const RecordField* field = FindField(variable.text);
   const int bytes = ConversionBytes(conversion.text);
-  if (field == nullptr || bytes == 0 || field->width < bytes || value.type != ValueType::Numeric) return false;
+  if (field == nullptr || bytes == 0 || value.type != ValueType::Numeric) return false;
+  if (field->width < bytes) {
+    // The number's first bytes, as many as the field holds (GW-BASIC cuts
+    // a longer text): its bytes in the work elements, then copied.
+    Records().work = true;
+    WriteFormat("TAVO_RF = %d\n", kWorkFile);
+    WriteText("TAVO_RO = 0\n");
+    WriteFormat("TAVO_X@ = %s\n", value.text);
+    ReleaseResult(value.text, value.type);
+    CallHelper(bytes == 2 ? Helper::RecordMki : bytes == 4 ? Helper::RecordMks : Helper::RecordMkd);
+    SelectField(*field, field->offset);
+    CallHelper(Helper::RecordPart);
+    RefreshField(*field);
+    return true;
+  }
   // The field in blanks, then the number's bytes at its front or its end.
   WriteText("TAVO_S$ = \"\"\n");
   SelectField(*field, field->offset);
@@ -169,7 +245,7 @@ bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, 
   if (right) WriteFormat("TAVO_RO = %d\n", field->offset + field->width - bytes);
   WriteFormat("TAVO_X@ = %s\n", value.text);
   ReleaseResult(value.text, value.type);
-  if (bytes == 8) Records().doubles = true;
+  if (bytes == 8) Records().work = true;
   CallHelper(bytes == 2 ? Helper::RecordMki : bytes == 4 ? Helper::RecordMks : Helper::RecordMkd);
   RefreshField(*field);
   return true;
@@ -178,9 +254,17 @@ bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, 
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable) {
   const RecordField* field = FindField(variable.text);
   const int bytes = ConversionBytes(conversion.text);
-  if (field == nullptr || bytes == 0 || field->width < bytes) return false;
+  if (field == nullptr || bytes == 0) return false;
+  if (field->width < bytes) {
+    // GW-BASIC's CVI, CVS and CVD take no shorter text.
+    WriteRunError("Illegal function call");
+    const char* zero = AllocateNumericTemporary();
+    WriteFormat("%s = 0\n", zero);
+    MakeResult(result, zero, ValueType::Numeric);
+    return true;
+  }
   SelectField(*field, field->offset);
-  if (bytes == 8) Records().doubles = true;
+  if (bytes == 8) Records().work = true;
   CallHelper(bytes == 2 ? Helper::RecordCvi : bytes == 4 ? Helper::RecordCvs : Helper::RecordCvd);
   const char* number = AllocateNumericTemporary();
   // "+ 0": the helper's result is no copy that pass 2 would fold away.
@@ -214,7 +298,7 @@ std::string RecordBufferDimLines() {
   const RandomFileState& records = Records();
   if (!records.used) return "";
   const int bytes = std::max(records.largest, 1);
-  const int work = records.doubles ? kDoubleWorkBytes : 0;
+  const int work = records.work ? kWorkBytes : 0;
   return "DIM TAVO_RB(" + std::to_string(bytes * kRecordFiles + work - 1) + ")\nDIM TAVO_RZ(" +
          std::to_string(kRecordFiles) + ")\nDIM TAVO_RN@(" + std::to_string(kRecordFiles) + ")\n";
 }
