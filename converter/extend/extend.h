@@ -182,6 +182,11 @@ bool AddField(const Pass1Value& width, const Pass1Value& variable);
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right);
 bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, const Pass1Value& value, bool right);
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable);
+// CVI, CVS or CVD of MID$(v$, start[, length]) with v$ a FIELD variable:
+// the bytes of that part of its field ("Illegal function call" for a start
+// below 1 or a part shorter than the conversion takes).
+bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable,
+                          const Pass1Value& start, const Pass1Value* length);
 bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 // The GW-BASIC line being translated (its number), for run-time errors.
 void NoteProgramLine(const char* number);

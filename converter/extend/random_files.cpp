@@ -274,6 +274,47 @@ bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pas
   return true;
 }
 
+bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable,
+                          const Pass1Value& start, const Pass1Value* length) {
+  const RecordField* field = FindField(variable.text);
+  const int bytes = ConversionBytes(conversion.text);
+  if (field == nullptr || bytes == 0 || start.type != ValueType::Numeric ||
+      (length != nullptr && length->type != ValueType::Numeric))
+    return false;
+  // The part's first byte (MID$ rounds its numbers) and its length: what is
+  // left of the field from there, or less when a length is given.
+  WriteFormat("TAVO_X@ = %s + 0.5\n", start.text);
+  ReleaseResult(start.text, start.type);
+  CallHelper(Helper::Fix);
+  WriteText("TAVO_RV@ = TAVO_Y@\n");
+  WriteFormat("TAVO_RU@ = %d - TAVO_RV@\n", field->width + 1);
+  if (length != nullptr) {
+    WriteFormat("TAVO_X@ = %s + 0.5\n", length->text);
+    ReleaseResult(length->text, length->type);
+    CallHelper(Helper::Fix);
+    WriteText("IF TAVO_Y@ < TAVO_RU@ THEN\nTAVO_RU@ = TAVO_Y@\nENDIF\n");
+  }
+  WriteText("IF TAVO_RV@ < 1 THEN\n");
+  WriteRunError("Illegal function call");
+  WriteText("ENDIF\n");
+  WriteFormat("IF TAVO_RU@ < %d THEN\n", bytes);
+  WriteRunError("Illegal function call");
+  WriteText("ENDIF\n");
+  WriteFormat("TAVO_RF = %d\n", field->file);
+  WriteText("TAVO_RO = TAVO_RV@\n");
+  if (field->offset == 0)
+    WriteText("TAVO_RO = TAVO_RO - 1\n");
+  else
+    WriteFormat("TAVO_RO = TAVO_RO + %d\n", field->offset - 1);
+  if (bytes == 8) Records().work = true;
+  CallHelper(bytes == 2 ? Helper::RecordCvi : bytes == 4 ? Helper::RecordCvs : Helper::RecordCvd);
+  const char* number = AllocateNumericTemporary();
+  WriteFormat("%s = TAVO_Y@ + 0\n", number);
+  MakeResult(result, number, ValueType::Numeric);
+  result.isDouble = bytes == 8;
+  return true;
+}
+
 bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line) {
   const int number = RecordFileNumber(fileNumber.text);
   if (number == 0 || (record != nullptr && record->type != ValueType::Numeric)) return false;

@@ -1126,6 +1126,10 @@ primary:
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }
   | function_name '(' argument_list ')' { CHECKED(pass1::CallFunction($$, $1.keyword, &$3)); }
   | RECORD_VALUE_FUNCTION '(' STRVAR ')' { CHECKED(pass1::ReadFieldNumber($$, $1, $3)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, nullptr)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, &$9)); }
   ;
 
 /* Function arguments and array subscripts; "#" is allowed where a file number is. */
