@@ -1,6 +1,7 @@
 // Expressions: unary minus and x ^ n written as TAVO operations, the
 // result of a comparison as GW-BASIC's -1 or 0, and numeric constants in
 // the form TAVO takes them.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,25 @@
 #include "converter/pass1/output.h"
 
 namespace pass1 {
+
+namespace {
+
+// A constant as scanned that is an integer from -64 to 64, which repeated
+// multiplication takes: digits, with a "-" before them. A larger one goes
+// through the logarithm, like a fractional one.
+bool IsSmallIntegerConstant(const char* text) {
+  if (*text == '-') ++text;
+  if (*text == '\0') return false;
+  int value = 0;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9') return false;
+    value = value * 10 + (*text - '0');
+    if (value > 64) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void NegateInPlace(const char* x) { WriteFormat("%s = - %s\n", x, x); }
 
@@ -26,7 +46,7 @@ void PowerInPlace(const char* x, const char* exponent, const char* constant) {
     return;
   }
   WriteFormat("TAVO_E@ = %s\n", exponent);
-  ApplyHelperFunction(Helper::Power, x);
+  ApplyHelperFunction(IsSmallIntegerConstant(constant) ? Helper::Power : Helper::PowerReal, x);
 }
 
 std::string FixedPointConstant(const std::string& text) {
@@ -50,6 +70,20 @@ std::string FixedPointConstant(const std::string& text) {
   while (fixed.back() == '0') fixed.pop_back();
   if (fixed == "-0.") fixed = "0.";
   return fixed;
+}
+
+void WarnLostDigits(const std::string& text, const std::string& fixed) {
+  if (text.empty() || text[0] == '&' || text[0] == '"') return;
+  std::string number = text;
+  for (char& c : number)
+    if (c == 'D' || c == 'd' || c == 'e') c = 'E';
+  double value = std::strtod(number.c_str(), nullptr);
+  double held = std::strtod(fixed.c_str(), nullptr);
+  if (std::fabs(held - value) <= std::fabs(value) * 5e-8) return;
+  std::string shown = fixed;
+  if (shown.size() > 1 && shown.back() == '.') shown.pop_back();
+  WriteFormat("* The constant %s is %s here: a TAVO decimal has five decimal places\n", text.c_str(),
+              shown.c_str());
 }
 
 }  // namespace pass1

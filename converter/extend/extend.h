@@ -110,6 +110,7 @@ enum class Helper {  // in the order the routines follow the program
   FileAppend,  // file TAVO_J to its end, onto its closing Ctrl-Z
   RecordPart,  // the first TAVO_RW bytes of the work elements into the field
   TextSet,     // LSET (TAVO_RJ = 0) / RSET (1) TAVO_S$ into the length of TAVO_T$ -> TAVO_S$
+  PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -223,7 +224,9 @@ void EndWriteList();
 // Expressions.
 void NegateInPlace(const char* x);
 // x ^ e: for a constant e of 2 to 4 (`constant`) repeated multiplication,
-// otherwise the helper's loop.
+// for another integer constant from -64 to 64 the helper's loop, otherwise
+// the helper for any exponent (a fractional or larger one through LOG and
+// EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
@@ -258,6 +261,41 @@ void AddCommonVariable(const Pass1Value& variable, bool array);
 bool WriteErrorStatement(const char* number, int tokens);
 bool WriteErrorTrapOff(const char* line);
 
+// Error traps (error_traps.cpp). FindErrorTraps reads the program's text
+// before the parse for an ON ERROR GOTO n with n not 0; a program without
+// one gets no trap code at all. In a program with one, every GW-BASIC
+// statement is bounded by labels (WriteStatementBoundary at the start of
+// each line and the end of each statement), so that RESUME and RESUME NEXT
+// find the statement that failed and the one after it. ON ERROR GOTO n
+// (`line` the label's digits), RESUME [0], RESUME NEXT, RESUME n (`line`,
+// null for the two others), ERROR x with x in `number` (its lines held
+// back from BeginErrorNumber on, so that a constant keeps its old
+// translation), ERR
+// and ERL into a new temporary, and the check of a file statement's ERROR
+// cell. Each is false, and nothing written, where it does not apply.
+enum class ResumeKind { Again, Next, Line };
+void FindErrorTraps(std::string_view text);
+bool ErrorTrapsUsed();
+// True for a line number other than 0 in a program with a trap: the line
+// ON ERROR GOTO or RESUME names must exist.
+bool NamesTrapLine(const char* line);
+void WriteStatementBoundary();
+// The statements after THEN and after ELSE have boundaries of their own
+// (an error in one resumes there); RESUME NEXT after an error in the IF's
+// condition goes past the whole IF.
+void BeginConditionalClauses();
+void BeginElseClauses();
+void EndConditionalClauses();
+bool WriteErrorTrapOn(const char* line);
+bool WriteResume(ResumeKind kind, const char* line);
+void BeginErrorNumber();
+bool WriteErrorNumber(const Pass1Value& number);
+bool ReadErrorValue(Pass1Value& result, bool line);
+void CheckFileError();
+// Before a division by `divisor` (a variable): "Division by zero" raised
+// when it is 0, in a program with a trap.
+void CheckDivisor(const char* divisor);
+
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;
 
@@ -269,6 +307,10 @@ bool MakeZoneMark(Pass1Value& result);
 // point, an integer beyond TAVO's integers as a decimal, at most five
 // decimal places (rounded). Other texts are returned unchanged.
 std::string FixedPointConstant(const std::string& text);
+// A warning line when the decimal `fixed` written for the constant `text`
+// does not hold its value to the 7 digits of single precision (1E-10 is 0,
+// .1234567 is .12346).
+void WarnLostDigits(const std::string& text, const std::string& fixed);
 
 // The name an array has in the extended output.
 std::string ExtendedArrayName(std::string_view mappedName);

@@ -82,6 +82,7 @@ constexpr std::string_view kHelperFiles[] = {
     "file_append",  // FileAppend
     "record_part",  // RecordPart
     "text_set",     // TextSet
+    "power_real",   // PowerReal
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -112,7 +113,7 @@ std::string_view LabelOf(Helper helper) {
 // The helpers a helper calls.
 struct HelperCalls {
   Helper helper;
-  Helper calls[3];
+  Helper calls[4];
   size_t count;
 };
 constexpr HelperCalls kHelperCalls[] = {
@@ -149,6 +150,7 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::SingleBits, {Helper::Fix}, 1},
     {Helper::DoubleBits, {Helper::Fix}, 1},
     {Helper::RandomSeed, {Helper::SingleBits, Helper::DoubleBits, Helper::Bits}, 3},
+    {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -177,7 +179,7 @@ void MarkHelperUsed(Helper helper) {
 
 // The helpers that can stop at a GW-BASIC error and so need the line.
 bool ReportsErrors(Helper helper) {
-  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain;
+  return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
 }  // namespace
@@ -199,12 +201,14 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
 
 void CallHelper(Helper helper) {
   if (ReportsErrors(helper)) WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CheckHelperArgument(helper);
   MarkHelperUsed(helper);
   std::string_view label = LabelOf(helper);
   WriteFormat("GOSUB %.*s\n", static_cast<int>(label.size()), label.data());

@@ -94,9 +94,11 @@ void LoadConstant(Pass1Value& result, const Pass1Value& constant) {
   bool isString = IsStringType(constant.type);
   const char* temporary = isString ? AllocateStringTemporary() : AllocateNumericTemporary();
   if (ExtendedTranslation() && !isString && constant.text[0] != '\0' && constant.text[0] != '"' &&
-      !(constant.text[0] >= 'A' && constant.text[0] <= 'Z') && !(constant.text[0] >= 'a' && constant.text[0] <= 'z'))
-    WriteFormat("%s = %s\n", temporary, FixedPointConstant(constant.text).c_str());
-  else
+      !(constant.text[0] >= 'A' && constant.text[0] <= 'Z') && !(constant.text[0] >= 'a' && constant.text[0] <= 'z')) {
+    std::string fixed = FixedPointConstant(constant.text);
+    WarnLostDigits(constant.text, fixed);
+    WriteFormat("%s = %s\n", temporary, fixed.c_str());
+  } else
     WriteFormat("%s = %s\n", temporary, constant.text);
   MakeResult(result, temporary, isString ? ValueType::String : ValueType::Numeric);
   result.isDouble = !isString && constant.isDouble;
@@ -125,6 +127,7 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
       }
+      if (op == Operator::Divide) CheckDivisor(r);
       WriteFormat("%s = %s %s %s\n", l, l, rule.text, r);
       break;
 
@@ -228,6 +231,7 @@ bool IntegerQuotient(const Pass1Value& left, const Pass1Value& right, const char
   if (!ExtendedTranslation() || left.type != ValueType::Numeric || right.type != ValueType::Numeric) return false;
   RoundToInteger(left.text);
   RoundToInteger(right.text);
+  CheckDivisor(right.text);
   if (std::strcmp(quotient, left.text) != 0) WriteFormat("%s = %s\n", quotient, left.text);
   WriteFormat("%s = %s / %s\n", quotient, quotient, right.text);
   ApplyHelperFunction(Helper::Fix, quotient);
@@ -262,7 +266,12 @@ bool TakeRemainder(Pass1Value& result, const Pass1Value& left, const Pass1Value&
 
 bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& exponent) {
   if (!ExtendedTranslation() || base.type != ValueType::Numeric || exponent.type != ValueType::Numeric) return false;
+  // ^ binds tighter than a minus sign: -2^2 is -(2^2), though the scanner
+  // takes the sign of a constant with its digits.
+  bool signedBase = base.negativeConstant && !base.parenthesized;
+  if (signedBase) NegateInPlace(base.text);
   PowerInPlace(base.text, exponent.text, exponent.constant);
+  if (signedBase) NegateInPlace(base.text);
   ReleaseResult(exponent.text, exponent.type);
   MakeResult(result, base.text, ValueType::Numeric);
   return true;

@@ -122,6 +122,7 @@ bool WriteOpenWithMode(const Pass1Value& mode, const Pass1Value& file) {
     WriteRecordOpen(records, FileNumberCharacter());
     WriteOpenSetup(letter, FileNumberCharacter(), name);
   }
+  if (!records) CheckFileError();
   ReleaseResult(mode.text, mode.type);
   ReleaseResult(file.text, file.type);
   return true;
@@ -157,6 +158,7 @@ bool WriteOpenFile(const Pass1Value& file) {
     WriteRecordOpen(records, FileNumberCharacter());
     WriteOpenSetup(mode, FileNumberCharacter(), name);
   }
+  if (!records) CheckFileError();
   ReleaseResult(file.text, file.type);
   return true;
 }

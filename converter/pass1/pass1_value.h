@@ -34,6 +34,7 @@ struct Pass1Value {
   bool hashMark;              // an argument written as #x
   bool positiveConstant;      // the result of a numeric constant above 0 (FOR ... STEP)
   bool negativeConstant;      // the result of a numeric constant below 0 (FOR ... STEP)
+  bool parenthesized;         // an expression in parentheses ((-2)^2 is 4, -2^2 is -4)
   // A value GW-BASIC holds in double precision: a # variable (or one of a
   // DEFDBL letter), a constant of more than 7 digits or with a D exponent,
   // and arithmetic on such a value. EXTEND prints it with its digits.

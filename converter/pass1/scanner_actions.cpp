@@ -186,6 +186,7 @@ int ScanFloatingNumber(ScannerState& state, Pass1Value& value, const char* text,
   if (ExtendedTranslation()) {
     std::string fixed = FixedPointConstant(std::string(text, static_cast<size_t>(length)));
     if (fixed.find_first_of("EeDd") == std::string::npos) {
+      WarnLostDigits(std::string(text, static_cast<size_t>(length)), fixed);
       int token = ScanNumber(state, value, fixed.c_str(), static_cast<int>(fixed.size()));
       // The exponent letter gives the precision: E single, D double.
       value.isDouble = std::memchr(text, 'D', static_cast<size_t>(length)) != nullptr ||
@@ -290,6 +291,7 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
     if (ExtendedTranslation() && keyword == KW_WRITE_HASH) keyword = WRITE_HASH_STATEMENT;
     if (ExtendedTranslation() && keyword == KW_CHAIN) keyword = CHAIN_STATEMENT;
     if (ExtendedTranslation() && keyword == KW_COMMON) keyword = COMMON_STATEMENT;
+    if (ExtendedTranslation() && keyword == KW_ERROR) keyword = ERROR_STATEMENT;
     state.afterOperand = IsValueKeyword(keyword);
     if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
     if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;

@@ -117,6 +117,7 @@ void MakeResult(Pass1Value& result, std::string_view name, ValueType type) {
   result.hashMark = false;
   result.positiveConstant = false;
   result.negativeConstant = false;
+  result.parenthesized = false;
   result.isDouble = false;
   result.keyword = 0;
   result.count = 0;

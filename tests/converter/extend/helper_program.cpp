@@ -27,6 +27,12 @@ std::map<std::string, std::string> RoutinesByLabel(const std::filesystem::path& 
   for (const std::filesystem::path& source : SourcesIn({folder})) {
     std::string text = ReadFileText(source);
     routines[RoutineLabel(text)] = text;
+    // A further entry of the file (TAVO_LOG_MILLIONTHS: in log.tav) is
+    // called by its own label.
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("TAVO_", 0) == 0 && line.ends_with(':') && line.find(' ') == std::string::npos)
+        routines.emplace(line, text);
   }
   return routines;
 }
@@ -39,8 +45,10 @@ std::string ProgramWithRoutines(const std::string& driver, const std::map<std::s
     std::string next = pending.back();
     pending.pop_back();
     auto found = routines.find(next);
-    if (found == routines.end() || std::find(added.begin(), added.end(), next) != added.end()) continue;
-    added.push_back(next);
+    if (found == routines.end()) continue;
+    const std::string first = RoutineLabel(found->second);
+    if (std::find(added.begin(), added.end(), first) != added.end()) continue;
+    added.push_back(first);
     program += found->second;
     for (const std::string& called : CalledLabels(found->second)) pending.push_back(called);
   }

@@ -17,7 +17,8 @@ std::vector<std::string> CalledLabels(const std::string& text);
 // A routine's label: its first line that is no comment.
 std::string RoutineLabel(const std::string& routine);
 
-// Every routine of `folder` by its label.
+// Every routine of `folder` by its label, and by the label of each further
+// entry its file holds.
 std::map<std::string, std::string> RoutinesByLabel(const std::filesystem::path& folder);
 
 // The driver, then the routines it needs.

@@ -114,6 +114,46 @@ TEST_P(MathRoutine, MatchesTheHostToFivePlaces) {
   }
 }
 
+// x ^ y for fractional exponents (and integral ones, which take the
+// multiplication), against the host's pow: the same five places, and for
+// large results a part in 2 x 10^7 of the value (the logarithm's last
+// place, times y), a tenth of the 7th digit that single precision prints.
+struct PowerCase {
+  const char* base;
+  const char* exponent;
+};
+const PowerCase kPowers[] = {
+    {"2", "0.5"},       {"2", "1.5"},      {"10", "2.5"},     {"81", "0.25"},    {"1000", "0.5"},
+    {"12345", "0.5"},   {"2", "10.5"},     {"100", "-0.5"},   {"2", "-0.5"},     {"0.5", "0.5"},
+    {"0.001", "0.3"},   {"7", "3.3"},      {"1.00001", "0.5"}, {"1.5", "20.25"}, {"3", "-7.5"},
+    {"123.456", "2.1"}, {"0.1", "-3.5"},   {"2", "39.5"},     {"1.01", "1000.5"}, {"2", "3"},
+    {"-2", "3"},        {"10", "-2"},      {"0", "2.5"},      {"99999.0", "0.99999"},
+    {"1.0001", "30000"}, {"-1.1", "65"},   {"-1.1", "101"},   {"0.99", "-500"}};
+
+TEST_F(MathRoutine, PowerMatchesTheHostToFivePlaces) {
+  std::string driver = "TAVO_R$ = \"10\"\n";
+  for (const PowerCase& p : kPowers)
+    driver += std::string("TAVO_X@ = ") + p.base + "\nTAVO_E@ = " + p.exponent +
+              "\nGOSUB TAVO_POWER_REAL:\nPRINT TAVO_Y@\n";
+  driver += "END\n";
+  const std::string program =
+      testing::ProgramWithRoutines(driver, testing::RoutinesByLabel(TAVO_EXTEND_HELPERS_DIR));
+  std::ofstream(directory_ / "power.tav", std::ios::binary) << program;
+  testing::CommandRun compiled = testing::RunTavoc(directory_, TAVOC_PROGRAM, "power.tav", {"DEC"}, false);
+  ASSERT_EQ(compiled.output, "Created:  power.com\n");
+  testing::CommandRun ran = testing::RunCommand(directory_, TAVORUN_PROGRAM, "tavorun", {"--transcript", "power.com"});
+  ASSERT_EQ(ran.exitCode, 0) << ran.output;
+  std::istringstream lines(ran.output);
+  for (const PowerCase& p : kPowers) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << "no result for " << p.base << " ^ " << p.exponent;
+    double expected = std::pow(std::strtod(p.base, nullptr), std::strtod(p.exponent, nullptr));
+    double got = std::strtod(line.c_str(), nullptr);
+    EXPECT_NEAR(got, expected, 0.51e-5 + std::fabs(expected) * 5e-8)
+        << p.base << " ^ " << p.exponent << " printed \"" << line << "\"";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Helpers, MathRoutine, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MathCase>& info) { return std::string(info.param.name); });
 
