@@ -43,7 +43,7 @@ bool CopiesAnInteger(const char* seed, const std::string& lines) {
 }  // namespace
 
 void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines) {
-  const SeedKind kind = CopiesAnInteger(seed.text, lines) ? kIntegerSeed : seed.isDouble ? kDoubleSeed : kSingleSeed;
+  const SeedKind kind = seed.isDouble ? kDoubleSeed : CopiesAnInteger(seed.text, lines) ? kIntegerSeed : kSingleSeed;
   WriteFormat("TAVO_X@ = %s\n", seed.text);
   WriteFormat("TAVO_RK = %d\n", kind);
   CallHelper(Helper::RandomSeed);
