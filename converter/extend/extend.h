@@ -179,6 +179,10 @@ void NoteRecordLength(const Pass1Value& length);
 std::string RecordFileName(const char* file);
 void WriteRecordOpen(bool random, char fileCharacter);
 bool BeginField(const Pass1Value& fileNumber);
+// FIELD #f with f a variable ("Bad file number in `line`" outside 1 to 3):
+// its fields follow f's value at the FIELD; GET and PUT #f likewise.
+bool BeginFieldVariable(const Pass1Value& fileNumber, const char* line);
+bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 bool AddField(const Pass1Value& width, const Pass1Value& variable);
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right);
 bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, const Pass1Value& value, bool right);

@@ -55,10 +55,11 @@ struct EventTrapState {
 
 // A FIELD variable: its TAVO file, its mapped name, its place in the record.
 struct RecordField {
-  int file;
+  int file;  // 0 for a FIELD # with a variable: the number is in fileCell
   std::string name;
   int offset;
   int width;
+  std::string fileCell;  // the cell that holds that FIELD's file number ("TAVO_RY1")
 };
 
 // Random-access files: the record length of each TAVO file (by its last
@@ -72,6 +73,8 @@ struct RandomFileState {
   std::vector<RecordField> fields;
   int fieldFile = 0;
   int fieldOffset = 0;
+  std::string fieldCell;  // the FIELD being read has its number in this cell
+  int fieldCells = 0;     // FIELD statements with a variable so far
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
   bool work = false;       // CVD or a short field: work elements after the buffers

@@ -60,8 +60,13 @@ const RecordField* FindField(const char* name) {
   return nullptr;
 }
 
+// The file of a field: its number, or the cell its FIELD kept it in.
+std::string FileOperand(const RecordField& field) {
+  return field.fileCell.empty() ? std::to_string(field.file) : field.fileCell;
+}
+
 void SelectField(const RecordField& field, int offset) {
-  WriteFormat("TAVO_RF = %d\n", field.file);
+  WriteFormat("TAVO_RF = %s\n", FileOperand(field).c_str());
   WriteFormat("TAVO_RO = %d\n", offset);
   WriteFormat("TAVO_RW = %d\n", field.width);
 }
@@ -91,6 +96,24 @@ int ConversionBytes(const char* keyword) {
 constexpr int kWorkBytes = 10;
 constexpr int kWorkFile = kRecordFiles + 1;
 
+// After a GET of the file `file` (a number, or the cell that holds it when
+// `number` is 0): the FIELD variables of that file set to their bytes.
+void RefreshFieldsOf(const std::string& file, int number) {
+  for (const RecordField& field : Records().fields) {
+    if (field.fileCell.empty() && number != 0) {
+      if (field.file == number) RefreshField(field);
+      continue;
+    }
+    // TAVO's IF takes a variable on its left.
+    if (number == 0)
+      WriteFormat("IF %s = %s THEN\n", file.c_str(), FileOperand(field).c_str());
+    else
+      WriteFormat("IF %s = %s THEN\n", FileOperand(field).c_str(), file.c_str());
+    RefreshField(field);
+    WriteText("ENDIF\n");
+  }
+}
+
 }  // namespace
 
 // True for the text of a whole number (a LEN written as a constant).
@@ -119,7 +142,10 @@ void WriteRecordOpen(bool random, char fileCharacter) {
   records.lengthGiven = false;
   records.lengthText.clear();
   const int number = fileCharacter >= '1' && fileCharacter <= '3' ? fileCharacter - '0' : 0;
-  if (!random || number == 0) {
+  // A file number in a variable: the lines are written once per TAVO file,
+  // so every file gets this record length.
+  const bool anyNumber = fileCharacter == kVariableFileMarker;
+  if (!random || (number == 0 && !anyNumber)) {
     if (lengthGiven) WriteText("* OPEN statement 'LEN' parameter not supported\n");
     return;
   }
@@ -138,8 +164,11 @@ void WriteRecordOpen(bool random, char fileCharacter) {
     length = static_cast<int>(value);
   }
   records.used = true;
-  records.variableLength[number] = variableLength;
-  records.recordLength[number] = length;
+  for (int file = 1; file <= kRecordFiles; ++file) {
+    if (file != number && !anyNumber) continue;
+    records.variableLength[file] = variableLength;
+    records.recordLength[file] = length;
+  }
   records.largest = std::max(records.largest, length);
   // GW-BASIC makes the file when there is none; TAVO's "R" needs one.
   WriteText("IF ERROR <> 0 THEN\n");
@@ -156,11 +185,11 @@ void WriteRecordOpen(bool random, char fileCharacter) {
     WriteFormat("IF TAVO_Y@ > %d THEN\n", kDefaultRecordLength);
     WriteRunError("Illegal function call");
     WriteText("ENDIF\n");
-    WriteFormat("TAVO_RZ(%d) = TAVO_Y@\n", number);
+    WriteFormat("TAVO_RZ(%c) = TAVO_Y@\n", fileCharacter);
   } else {
-    WriteFormat("TAVO_RZ(%d) = %d\n", number, length);
+    WriteFormat("TAVO_RZ(%c) = %d\n", fileCharacter, length);
   }
-  WriteFormat("TAVO_RN@(%d) = 0\n", number);
+  WriteFormat("TAVO_RN@(%c) = 0\n", fileCharacter);
 }
 
 bool BeginField(const Pass1Value& fileNumber) {
@@ -168,7 +197,20 @@ bool BeginField(const Pass1Value& fileNumber) {
   if (number == 0) return false;
   Records().used = true;
   Records().fieldFile = number;
+  Records().fieldCell.clear();
   Records().fieldOffset = 0;
+  return true;
+}
+
+bool BeginFieldVariable(const Pass1Value& fileNumber, const char* line) {
+  if (!Extend().on || fileNumber.type != ValueType::Numeric) return false;
+  RandomFileState& records = Records();
+  WriteBadFileNumberCheck(fileNumber.text, kRecordFiles, line);
+  records.used = true;
+  records.fieldFile = 0;
+  records.fieldCell = "TAVO_RY" + std::to_string(++records.fieldCells);
+  records.fieldOffset = 0;
+  WriteFormat("%s = %s\n", records.fieldCell.c_str(), fileNumber.text);
   return true;
 }
 
@@ -176,12 +218,23 @@ bool AddField(const Pass1Value& width, const Pass1Value& variable) {
   RandomFileState& records = Records();
   char* end = nullptr;
   long bytes = std::strtol(width.text, &end, 10);
-  if (end == width.text || *end != '\0' || bytes < 0 || records.fieldFile == 0) return false;
-  const int limit = records.recordLength[records.fieldFile];
+  const bool cell = !records.fieldCell.empty();
+  if (end == width.text || *end != '\0' || bytes < 0 || (records.fieldFile == 0 && !cell)) return false;
+  // A FIELD # with a variable may name any file: the largest record length.
+  int limit = records.recordLength[records.fieldFile];
+  if (cell)
+    for (int file = 1; file <= kRecordFiles; ++file) limit = std::max(limit, records.recordLength[file]);
   if (records.fieldOffset + bytes > (limit > 0 ? limit : kLargestRecordLength)) return false;
-  RecordField field{records.fieldFile, variable.text, records.fieldOffset, static_cast<int>(bytes)};
+  RecordField field{records.fieldFile, variable.text, records.fieldOffset, static_cast<int>(bytes),
+                    records.fieldCell};
   records.fieldOffset += field.width;
-  if (records.variableLength[field.file]) {
+  if (cell) {
+    // GW-BASIC's "Field overflow" for fields beyond the file's record.
+    WriteFormat("TAVO_RI = TAVO_RZ(%s)\n", records.fieldCell.c_str());
+    WriteFormat("IF TAVO_RI < %d THEN\n", records.fieldOffset);
+    WriteRunError("Field overflow");
+    WriteText("ENDIF\n");
+  } else if (records.variableLength[field.file]) {
     // GW-BASIC's "Field overflow" for fields beyond the record.
     WriteFormat("TAVO_RI = TAVO_RZ(%d)\n", field.file);
     WriteFormat("IF TAVO_RI < %d THEN\n", records.fieldOffset);
@@ -300,7 +353,7 @@ bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, cons
   WriteFormat("IF TAVO_RU@ < %d THEN\n", bytes);
   WriteRunError("Illegal function call");
   WriteText("ENDIF\n");
-  WriteFormat("TAVO_RF = %d\n", field->file);
+  WriteFormat("TAVO_RF = %s\n", FileOperand(*field).c_str());
   WriteText("TAVO_RO = TAVO_RV@\n");
   if (field->offset == 0)
     WriteText("TAVO_RO = TAVO_RO - 1\n");
@@ -330,9 +383,31 @@ bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Valu
     WriteText("TAVO_RA = 0\n");
   }
   CallHelper(get ? Helper::RecordGet : Helper::RecordPut);
-  if (get)
-    for (const RecordField& field : Records().fields)
-      if (field.file == number) RefreshField(field);
+  if (get) RefreshFieldsOf(std::to_string(number), number);
+  return true;
+}
+
+bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const Pass1Value* record,
+                                 const char* line) {
+  if (!Extend().on || fileNumber.type != ValueType::Numeric || (record != nullptr && record->type != ValueType::Numeric))
+    return false;
+  Records().used = true;
+  WriteBadFileNumberCheck(fileNumber.text, kRecordFiles, line);
+  WriteFormat("TAVO_RF = %s\n", fileNumber.text);
+  WriteFormat("TAVO_RL$ = \"Bad record number in %s\"\n", line);
+  if (record != nullptr) {
+    WriteFormat("TAVO_RR@ = %s\n", record->text);
+    CheckRecordNumber();
+    ReleaseResult(record->text, record->type);
+    WriteText("TAVO_RA = 1\n");
+  } else {
+    WriteText("TAVO_RA = 0\n");
+  }
+  CallHelper(get ? Helper::RecordGet : Helper::RecordPut);
+  if (get) {
+    WriteText("TAVO_RT = TAVO_RF\n");
+    RefreshFieldsOf("TAVO_RT", 0);
+  }
   return true;
 }
 

@@ -148,11 +148,13 @@ bool WriteOpenFile(const Pass1Value& file) {
     mode = 'R';
     WriteText("* OPEN statement without FOR clause--random access mode \"R\" assumed\n");
   }
-  const bool records = ExtendedTranslation() && mode == 'R' && g_fileVariable.empty();
-  // An output or append file is opened again under its name (EXTEND).
+  const bool records = ExtendedTranslation() && mode == 'R';
+  // An output or append file is opened again under its name (EXTEND); a
+  // random one is made under it when missing.
   const bool reopened = ExtendedTranslation() && (mode == 'O' || mode == 'A') && g_fileVariable.empty();
-  const std::string name =
-      records || reopened ? RecordFileName(file.text) : ValueForCopies(file.text, "TAVO_ON$");
+  const std::string name = !g_fileVariable.empty() ? ValueForCopies(file.text, records ? "TAVO_RD$" : "TAVO_ON$")
+                           : records || reopened ? RecordFileName(file.text)
+                                                 : std::string(file.text);
   WriteFormat("OPEN \"%c\",%c,%s\n", ExtendedOpenMode(mode), FileNumberCharacter(), name.c_str());
   if (ExtendedTranslation()) {
     WriteRecordOpen(records, FileNumberCharacter());

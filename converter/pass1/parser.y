@@ -861,6 +861,16 @@ record_statement:
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, nullptr, pass1::CurrentProgramLine())); }
   | PUT_STATEMENT optional_hash NUMBER ',' expression
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, &$5, pass1::CurrentProgramLine())); }
+  | FIELD_STATEMENT optional_hash NUMVAR ','
+                                    { CHECKED(pass1::BeginFieldVariable($3, pass1::CurrentProgramLine())); } field_list
+  | GET_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, nullptr, pass1::CurrentProgramLine())); }
+  | GET_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, &$5, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, nullptr, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, &$5, pass1::CurrentProgramLine())); }
   | GET_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("GET"); }
   | PUT_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("PUT"); }
   ;
