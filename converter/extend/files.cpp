@@ -78,8 +78,6 @@ bool WordAt(const std::string& text, size_t at, std::string_view word) {
   return next >= text.size() || !std::isalnum(static_cast<unsigned char>(text[next]));
 }
 
-}  // namespace
-
 // The variables after AS in the FIELD statement that starts at `at`, to its
 // end (a ":" outside quotes or the line's end).
 void NoteFieldNames(const std::string& text, size_t at) {
@@ -96,6 +94,8 @@ void NoteFieldNames(const std::string& text, size_t at) {
       Extend().records.fieldNames.push_back(text.substr(start, end - start + 1));
   }
 }
+
+}  // namespace
 
 // An OPEN outside quotes and comments (REM, '), and the FIELD variables.
 void NoteFileStatements(std::string_view text) {

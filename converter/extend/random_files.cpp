@@ -114,12 +114,12 @@ void RefreshFieldsOf(const std::string& file, int number) {
   }
 }
 
-}  // namespace
-
 // True for the text of a whole number (a LEN written as a constant).
 bool IsWholeNumber(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 9;
 }
+
+}  // namespace
 
 void NoteRecordLength(const Pass1Value& length) {
   Records().lengthGiven = true;
