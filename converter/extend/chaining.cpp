@@ -50,8 +50,8 @@ long long LastElementOf(const std::string& array) {
   return -1;
 }
 
-// The holder of one value of each type read from the file (type character
-// `type`, in TAVO_CT$).
+// The lines that read one value into the holder of its type (its type
+// character in TAVO_CT$).
 std::string ReadHolderLines() {
   std::string text;
   const char* holders[][2] = {{"$", "TAVO_CS$"}, {"@", "TAVO_CD@"}, {"&", "TAVO_CL&"}};
