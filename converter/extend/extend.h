@@ -210,7 +210,8 @@ char ExtendedOpenMode(char mode);
 // GW-BASIC's number format: those of an integer when `lines` (what the
 // seed expression wrote) only copy an integer constant or variable, of a
 // double for a double seed, of a single otherwise. A RANDOMIZE without a
-// seed asks for one as GW-BASIC does and takes the answer as an integer.
+// seed asks for one as GW-BASIC does (again until the answer is a number)
+// and takes the answer rounded to an integer ("Overflow" beyond 16 bits).
 void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines);
 void AskRandomSeed();
 

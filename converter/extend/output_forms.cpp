@@ -49,15 +49,31 @@ void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines) {
   CallHelper(Helper::RandomSeed);
 }
 
-// The answer is read as a number and taken as an integer, as the prompt's
-// range says.
+// The answer is taken as GW-BASIC takes it: asked again until it is a
+// number (nothing typed is 0), rounded to an integer (a half away from 0),
+// "Overflow" beyond the prompt's range.
 void AskRandomSeed() {
+  WriteText("TAVO_RC = 1\n");
+  WriteText("WHILE TAVO_RC = 1\n");
   WriteText("PRINT \"Random number seed (-32768 to 32767)? \";\n");
   WriteText("INPUT TAVO_RN$;\n");
   WriteText("PRINT\n");
-  WriteText("TAVO_V$ = TAVO_RN$\n");
-  CallHelper(Helper::Val);
+  WriteText("TAVO_RN$ = LTRIM$(TAVO_RN$)\n");
+  WriteText("TAVO_RN$ = RTRIM$(TAVO_RN$)\n");
+  WriteText("IF TAVO_RN$ = \"\" THEN\nTAVO_RN$ = \"0\"\nENDIF\n");
+  WriteText("TAVO_RC = 0\n");
+  WriteText("TAVO_X@ = VAL(TAVO_RN$)\n");
+  WriteText("IF ERROR <> 0 THEN\nTAVO_RC = 1\nENDIF\n");
+  WriteText("WEND\n");
+  WriteText("IF TAVO_X@ < 0 THEN\nTAVO_X@ = TAVO_X@ - 0.5\nELSE\nTAVO_X@ = TAVO_X@ + 0.5\nENDIF\n");
+  CallHelper(Helper::Fix);
   WriteText("TAVO_X@ = TAVO_Y@\n");
+  WriteText("IF TAVO_X@ < -32768.0 THEN\n");
+  WriteRunError("Overflow");
+  WriteText("ENDIF\n");
+  WriteText("IF TAVO_X@ > 32767 THEN\n");
+  WriteRunError("Overflow");
+  WriteText("ENDIF\n");
   WriteText("TAVO_RK = 0\n");
   CallHelper(Helper::RandomSeed);
 }
