@@ -186,6 +186,10 @@ bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const P
 bool AddField(const Pass1Value& width, const Pass1Value& variable);
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right);
 bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, const Pass1Value& value, bool right);
+// LSET/RSET v$ = MKI$(a) + MKS$(b) + ...: each conversion collected (the
+// first one starts the list), then all written one after the other.
+void CollectFieldNumber(const Pass1Value& conversion, const Pass1Value& value, bool first);
+bool WriteFieldNumbers(const Pass1Value& variable, bool right);
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable);
 // CVI, CVS or CVD of MID$(v$, start[, length]) with v$ a FIELD variable:
 // the bytes of that part of its field ("Illegal function call" for a start

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -78,6 +79,8 @@ struct RandomFileState {
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
   bool work = false;       // CVD or a short field: work elements after the buffers
+  // The MKI$/MKS$/MKD$ (conversion, value) of an LSET/RSET being read.
+  std::vector<std::pair<Pass1Value, Pass1Value>> pieces;
   std::vector<std::string> fieldNames;  // every FIELD's variables in the program's text
 };
 

@@ -304,6 +304,57 @@ bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, 
   return true;
 }
 
+void CollectFieldNumber(const Pass1Value& conversion, const Pass1Value& value, bool first) {
+  if (first) Records().pieces.clear();
+  Records().pieces.emplace_back(conversion, value);
+}
+
+bool WriteFieldNumbers(const Pass1Value& variable, bool right) {
+  const std::vector<std::pair<Pass1Value, Pass1Value>> pieces = Records().pieces;
+  Records().pieces.clear();
+  if (pieces.size() == 1) return WriteFieldNumber(variable, pieces[0].first, pieces[0].second, right);
+  const RecordField* field = FindField(variable.text);
+  if (field == nullptr || pieces.empty()) return false;
+  int total = 0;
+  for (const auto& piece : pieces) {
+    const int bytes = ConversionBytes(piece.first.text);
+    if (bytes == 0 || piece.second.type != ValueType::Numeric) return false;
+    total += bytes;
+  }
+  // The field in blanks, then the numbers' bytes one after the other, from
+  // its front (LSET, or a text as long as the field or longer) or so that
+  // they end with it (RSET); bytes beyond the field are cut.
+  WriteText("TAVO_S$ = \"\"\n");
+  SelectField(*field, field->offset);
+  WriteText("TAVO_RJ = 0\n");
+  CallHelper(Helper::RecordSet);
+  const int end = field->offset + field->width;
+  int at = right && total < field->width ? end - total : field->offset;
+  for (const auto& piece : pieces) {
+    const int bytes = ConversionBytes(piece.first.text);
+    const Helper helper = bytes == 2 ? Helper::RecordMki : bytes == 4 ? Helper::RecordMks : Helper::RecordMkd;
+    if (bytes == 8) Records().work = true;
+    if (at + bytes <= end) {
+      SelectField(*field, at);
+      WriteFormat("TAVO_X@ = %s\n", piece.second.text);
+      CallHelper(helper);
+    } else if (at < end) {
+      Records().work = true;
+      WriteFormat("TAVO_RF = %d\n", kWorkFile);
+      WriteText("TAVO_RO = 0\n");
+      WriteFormat("TAVO_X@ = %s\n", piece.second.text);
+      CallHelper(helper);
+      SelectField(*field, at);
+      WriteFormat("TAVO_RW = %d\n", end - at);
+      CallHelper(Helper::RecordPart);
+    }
+    ReleaseResult(piece.second.text, piece.second.type);
+    at += bytes;
+  }
+  RefreshField(*field);
+  return true;
+}
+
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable) {
   const RecordField* field = FindField(variable.text);
   const int bytes = ConversionBytes(conversion.text);

@@ -849,10 +849,8 @@ record_statement:
     FIELD_STATEMENT optional_hash NUMBER ',' { CHECKED(pass1::BeginField($3)); } field_list
   | LSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, false)); }
   | RSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, true)); }
-  | LSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, false)); }
-  | RSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, true)); }
+  | LSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, false)); }
+  | RSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, true)); }
   | GET_STATEMENT optional_hash NUMBER
                                     { CHECKED(pass1::WriteRecordTransfer(true, $3, nullptr, pass1::CurrentProgramLine())); }
   | GET_STATEMENT optional_hash NUMBER ',' expression
@@ -873,6 +871,12 @@ record_statement:
                                     { CHECKED(pass1::WriteRecordTransferVariable(false, $3, &$5, pass1::CurrentProgramLine())); }
   | GET_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("GET"); }
   | PUT_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("PUT"); }
+  ;
+
+/* MKI$(a) + MKS$(b) + ...: the bytes of each, one after the other */
+record_texts:
+    RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($1, $3, true); }
+  | record_texts '+' RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($3, $5, false); }
   ;
 
 field_list:
