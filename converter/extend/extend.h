@@ -111,6 +111,7 @@ enum class Helper {  // in the order the routines follow the program
   RecordPart,  // the first TAVO_RW bytes of the work elements into the field
   TextSet,     // LSET (TAVO_RJ = 0) / RSET (1) TAVO_S$ into the length of TAVO_T$ -> TAVO_S$
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
+  PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -330,6 +331,12 @@ enum class PrintKind { Screen, Printer, File };
 constexpr int kTabMarker = -1;
 constexpr int kSpaceMarker = -2;
 void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, char fileCharacter);
+// The result of CHR$(n) for an n that may be 0 (anything but a constant
+// above 0), EXTEND only: an item that may be a zero byte, which a TAVO
+// string cannot hold (CHR$(0) is the empty string there), so LPRINT and
+// PRINT # write that byte themselves.
+constexpr int kCharacterMarker = -6;
+void MarkCharacterResult(Pass1Value& result);
 void PrintZoneComma(PrintKind kind, char fileCharacter);
 
 // PRINT USING, LPRINT USING and PRINT# n, USING. `formatLines` are the

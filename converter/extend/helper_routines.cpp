@@ -83,6 +83,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_part",  // RecordPart
     "text_set",     // TextSet
     "power_real",   // PowerReal
+    "printer_character",  // PrinterCharacter
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
