@@ -46,6 +46,7 @@ void TranslateProgram(std::string_view text) {
   std::string ended;
   if (ExtendedTranslation()) NoteProgramText(text);
   if (ExtendedTranslation()) NoteFileStatements(text);
+  if (ExtendedTranslation()) NoteGraphicsView(text);
   if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
     ended = std::string(text) + "\n";
     text = ended;
