@@ -101,6 +101,15 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  RecordMkd,   // MKD$ TAVO_X@ (the nearest MBF double) into the field
+  RecordCvd,   // CVD of the field (MBF double) -> TAVO_Y@
+  SingleBits,  // TAVO_X@ -> the nearest MBF single's parts TAVO_MM@, TAVO_MJ, TAVO_MG
+  DoubleBits,  // TAVO_X@ -> the nearest MBF double's parts TAVO_ZH@, TAVO_ZL@, TAVO_ZJ, TAVO_MG
+  RandomSeed,  // RANDOMIZE TAVO_X@ (an integer, single or double: TAVO_RK 0, 1, 2)
+  FileClose,   // CLOSE TAVO_J with GW-BASIC's closing Ctrl-Z (TAVO_FCLOSEALL: every file)
+  FileAppend,  // file TAVO_J to its end, onto its closing Ctrl-Z
+  RecordPart,  // the first TAVO_RW bytes of the work elements into the field
+  TextSet,     // LSET (TAVO_RJ = 0) / RSET (1) TAVO_S$ into the length of TAVO_T$ -> TAVO_S$
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
   PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
   CircleArc,   // CIRCLE's arcs and radius lines (with Drawing)
@@ -130,6 +139,22 @@ void ApplyHelperFunction(Helper helper, const char* x);
 // until the statement's lines are written once per file number.
 constexpr char kVariableFileMarker = '\x01';
 void EndFileLine(char fileCharacter);
+// The files of a program whose text (read before the translation) has an
+// OPEN keep their kind at run time (TAVO_FK1 to TAVO_FK3: 1 input, 2
+// output or append, 3 random, 4 a mode not known) for EOF, LOC, LOF and CLOSE. After an
+// OPEN's line (`mode` its GW-BASIC letter, 0 when not known; `name` a
+// name it may be opened under again): an output file opened again for
+// reading and writing (so that LOF and LOC read its position), an append
+// one made when missing and put on its closing Ctrl-Z, and the kind.
+// CLOSE n, CLOSE alone, END and the program's end close them as GW-BASIC
+// does, with a Ctrl-Z after a written text file; WriteCloseAll is false
+// without EXTEND.
+void NoteFileStatements(std::string_view text);
+bool FilesOpened();
+void WriteOpenSetup(char mode, char fileCharacter, const std::string& name);
+void WriteCloseFile(char fileCharacter);
+bool WriteCloseAll();
+void WriteClosingAtEnd();
 void ReadFileField(char fileCharacter, const Pass1Value& variable);
 void ReadFileLine(char fileCharacter, const Pass1Value& variable);
 
@@ -166,10 +191,23 @@ void NoteRecordLength(const Pass1Value& length);
 std::string RecordFileName(const char* file);
 void WriteRecordOpen(bool random, char fileCharacter);
 bool BeginField(const Pass1Value& fileNumber);
+// FIELD #f with f a variable ("Bad file number in `line`" outside 1 to 3):
+// its fields follow f's value at the FIELD; GET and PUT #f likewise.
+bool BeginFieldVariable(const Pass1Value& fileNumber, const char* line);
+bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 bool AddField(const Pass1Value& width, const Pass1Value& variable);
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right);
 bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, const Pass1Value& value, bool right);
+// LSET/RSET v$ = MKI$(a) + MKS$(b) + ...: each conversion collected (the
+// first one starts the list), then all written one after the other.
+void CollectFieldNumber(const Pass1Value& conversion, const Pass1Value& value, bool first);
+bool WriteFieldNumbers(const Pass1Value& variable, bool right);
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable);
+// CVI, CVS or CVD of MID$(v$, start[, length]) with v$ a FIELD variable:
+// the bytes of that part of its field ("Illegal function call" for a start
+// below 1 or a part shorter than the conversion takes).
+bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable,
+                          const Pass1Value& start, const Pass1Value* length);
 bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 // The GW-BASIC line being translated (its number), for run-time errors.
 void NoteProgramLine(const char* number);
@@ -177,16 +215,20 @@ void NoteProgramLine(const char* number);
 // Files and the keyboard: INPUT$(n) and INPUT$(n, #f) into a new string
 // temporary `result` (the caller has released n and f, which are read
 // first); FRE(x) as a plausible constant (GW-BASIC's free bytes) in a new
-// temporary; the mode a GW-BASIC mode letter is opened with ("I" as "R",
-// so that EOF, LOF and LOC can read the file's position).
+// temporary; the mode a GW-BASIC mode letter is opened with ("I" and "A"
+// as "R", so that EOF, LOF and LOC can read the file's position and an
+// append can find the closing Ctrl-Z).
 void InputCharacters(Pass1Value& result, const char* count, const char* file);
 void FreeMemory(Pass1Value& result);
 char ExtendedOpenMode(char mode);
 
-// RANDOMIZE (any form): GW-BASIC's generator seeded from the clock; a
-// RANDOMIZE without a seed first asks for one as GW-BASIC does (the answer
-// is read as text and not used).
-void SeedRandomNumbers();
+// RANDOMIZE seed: GW-BASIC's generator reseeded from the seed's bytes in
+// GW-BASIC's number format: those of an integer when `lines` (what the
+// seed expression wrote) only copy an integer constant or variable, of a
+// double for a double seed, of a single otherwise. A RANDOMIZE without a
+// seed asks for one as GW-BASIC does (again until the answer is a number)
+// and takes the answer rounded to an integer ("Overflow" beyond 16 bits).
+void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines);
 void AskRandomSeed();
 
 // HEX$(x) (base 16) and OCT$(x) (base 8) into a new string temporary; x
@@ -225,8 +267,8 @@ bool WriteSwap(const Pass1Value& a, const Pass1Value& b);
 void EraseElements(const std::string& arrayName, long long last, bool strings);
 void ClearVariables();
 
-// CHAIN "PROG" and COMMON: the COMMON variables (simple ones; an array
-// keeps a warning) go to the file TAVO.CMN, then the converted PROG runs
+// CHAIN "PROG" and COMMON: the COMMON variables and arrays go to the file
+// TAVO.CMN, then the converted PROG runs
 // and this program ends; a program that declares COMMON variables reads
 // them from that file first (and empties it, so that a later run starts
 // from 0). CHAIN with MERGE, a line, ALL or DELETE keeps its error line.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,10 +61,11 @@ struct EventTrapState {
 
 // A FIELD variable: its TAVO file, its mapped name, its place in the record.
 struct RecordField {
-  int file;
+  int file;  // 0 for a FIELD # with a variable: the number is in fileCell
   std::string name;
   int offset;
   int width;
+  std::string fileCell;  // the cell that holds that FIELD's file number ("TAVO_RY1")
 };
 
 // Random-access files: the record length of each TAVO file (by its last
@@ -72,12 +74,19 @@ struct RecordField {
 struct RandomFileState {
   bool used = false;
   int recordLength[4] = {};
+  bool variableLength[4] = {};  // the LEN of its OPEN is no constant (its limit then 128)
   int largest = 0;  // the largest record length or field end
   std::vector<RecordField> fields;
   int fieldFile = 0;
   int fieldOffset = 0;
+  std::string fieldCell;  // the FIELD being read has its number in this cell
+  int fieldCells = 0;     // FIELD statements with a variable so far
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
+  bool work = false;       // CVD or a short field: work elements after the buffers
+  // The MKI$/MKS$/MKD$ (conversion, value) of an LSET/RSET being read.
+  std::vector<std::pair<Pass1Value, Pass1Value>> pieces;
+  std::vector<std::string> fieldNames;  // every FIELD's variables in the program's text
 };
 
 // Error traps: whether the program's text has an ON ERROR GOTO n (n not
@@ -116,8 +125,13 @@ struct ExtendState {
   // item has been written.
   char writeFile = 0;
   bool writeItems = false;
+  // The program's text has an OPEN: files are closed with GW-BASIC's
+  // Ctrl-Z by CLOSE, END and the end of the program.
+  bool filesOpened = false;
   // COMMON: the variables declared, in their order.
   std::vector<std::string> commonVariables;
+  std::vector<std::string> commonArrays;  // their extended names (A_@)
+  bool chainWritten = false;              // a CHAIN calls TAVO_CMNA for the arrays
   // DEF FN: the functions in the order of their definitions; the one being
   // parsed is the last of them.
   std::vector<DefinedFunction> functions;
@@ -214,6 +228,8 @@ std::string ErrorTrapRoutineText();
 // The lines that read the COMMON variables from TAVO.CMN at the start of
 // the program; empty without COMMON.
 std::string CommonReaderText();
+// The subroutine that writes the COMMON arrays before a CHAIN, after the program.
+std::string CommonArraysRoutineText();
 
 // The CLEAR subroutine, when a CLEAR calls it: every variable of the
 // program and every array element set back; empty otherwise.

@@ -73,6 +73,15 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "record_mkd",   // RecordMkd
+    "record_cvd",   // RecordCvd
+    "single_bits",  // SingleBits
+    "double_bits",  // DoubleBits
+    "rnd_seed",     // RandomSeed
+    "file_close",   // FileClose
+    "file_append",  // FileAppend
+    "record_part",  // RecordPart
+    "text_set",     // TextSet
     "power_real",   // PowerReal
     "printer_character",  // PrinterCharacter
     "circle_arc",   // CircleArc
@@ -137,17 +146,22 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::FileLength, {Helper::FilePosition}, 1},
     {Helper::FileBlocks, {Helper::FilePosition, Helper::Fix}, 2},
     {Helper::Radix, {Helper::Fix, Helper::RunError}, 2},
-    {Helper::Random, {Helper::Fix}, 1},
+    {Helper::Random, {Helper::Fix, Helper::SingleBits}, 2},
     {Helper::Chain, {Helper::RunError}, 1},
     {Helper::Draw, {Helper::Drawing}, 1},
     {Helper::Paint, {Helper::Drawing}, 1},
     // MKI$, MKS$ and CVS round and split through FIX; GET and PUT round the
     // record number and stop at a bad one.
     {Helper::RecordMki, {Helper::Fix}, 1},
-    {Helper::RecordMks, {Helper::Fix}, 1},
+    {Helper::RecordMks, {Helper::Fix, Helper::SingleBits}, 2},
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::RecordMkd, {Helper::Fix, Helper::DoubleBits}, 2},
+    {Helper::RecordCvd, {Helper::Fix}, 1},
+    {Helper::SingleBits, {Helper::Fix}, 1},
+    {Helper::DoubleBits, {Helper::Fix}, 1},
+    {Helper::RandomSeed, {Helper::SingleBits, Helper::DoubleBits, Helper::Bits}, 3},
     {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
     {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
     {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},

@@ -270,7 +270,7 @@ using pass1::Operator;
 %token KW_SAVE "SAVE"
 %token KW_LOAD "LOAD"
 /* The statements and conversions of random-access records with EXTEND
-   (MKI$ and MKS$ are RECORD_TEXT_FUNCTION, CVI and CVS RECORD_VALUE_FUNCTION). */
+   (MKI$, MKS$ and MKD$ are RECORD_TEXT_FUNCTION, CVI, CVS and CVD RECORD_VALUE_FUNCTION). */
 %token FIELD_STATEMENT
 %token LSET_STATEMENT
 %token RSET_STATEMENT
@@ -808,6 +808,7 @@ file_statement:
   | KW_OPEN expression open_mode open_access open_lock KW_AS optional_hash file_number open_length
                                     { CHECKED(pass1::WriteOpenFile($2)); }
   | KW_CLOSE close_list
+  | KW_CLOSE                        { CHECKED(pass1::WriteCloseAll()); }
   ;
 
 record_length:
@@ -858,10 +859,8 @@ record_statement:
     FIELD_STATEMENT optional_hash NUMBER ',' { CHECKED(pass1::BeginField($3)); } field_list
   | LSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, false)); }
   | RSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, true)); }
-  | LSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, false)); }
-  | RSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, true)); }
+  | LSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, false)); }
+  | RSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, true)); }
   | GET_STATEMENT optional_hash NUMBER
                                     { CHECKED(pass1::WriteRecordTransfer(true, $3, nullptr, pass1::CurrentProgramLine())); }
   | GET_STATEMENT optional_hash NUMBER ',' expression
@@ -870,8 +869,24 @@ record_statement:
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, nullptr, pass1::CurrentProgramLine())); }
   | PUT_STATEMENT optional_hash NUMBER ',' expression
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, &$5, pass1::CurrentProgramLine())); }
+  | FIELD_STATEMENT optional_hash NUMVAR ','
+                                    { CHECKED(pass1::BeginFieldVariable($3, pass1::CurrentProgramLine())); } field_list
+  | GET_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, nullptr, pass1::CurrentProgramLine())); }
+  | GET_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, &$5, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, nullptr, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, &$5, pass1::CurrentProgramLine())); }
   | GET_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("GET"); }
   | PUT_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("PUT"); }
+  ;
+
+/* MKI$(a) + MKS$(b) + ...: the bytes of each, one after the other */
+record_texts:
+    RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($1, $3, true); }
+  | record_texts '+' RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($3, $5, false); }
   ;
 
 field_list:
@@ -1164,6 +1179,10 @@ primary:
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }
   | function_name '(' argument_list ')' { CHECKED(pass1::CallFunction($$, $1.keyword, &$3)); }
   | RECORD_VALUE_FUNCTION '(' STRVAR ')' { CHECKED(pass1::ReadFieldNumber($$, $1, $3)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, nullptr)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, &$9)); }
   ;
 
 /* Function arguments and array subscripts; "#" is allowed where a file number is. */
