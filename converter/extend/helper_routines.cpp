@@ -74,6 +74,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
     "power_real",   // PowerReal
+    "division_zero",  // DivisionZero
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -137,6 +138,8 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
     {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
+    // 0 to a negative power (PowerReal reaches it through Power too).
+    {Helper::Power, {Helper::DivisionZero}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the
