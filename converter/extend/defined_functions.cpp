@@ -36,6 +36,7 @@ void AbandonExtendedStatement() {
   Extend().inputVariables.clear();
   Extend().printUsing = PrintUsingState();
   Extend().stepPoint = false;
+  Extend().errors.openIfs.clear();  // the line's IFs end with it
 }
 
 std::string FunctionVariableName(const char* name) {

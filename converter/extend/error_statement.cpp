@@ -1,6 +1,7 @@
-// ERROR n with a constant n, and ON ERROR GOTO 0: without an error trap
-// (ON ERROR GOTO n is not translated) an error stops the program with
-// GW-BASIC's message and line, which is what both come to.
+// ERROR n with a constant n, and ON ERROR GOTO 0: in a program without an
+// error trap an error stops the program with GW-BASIC's message and line,
+// which is what both come to; in one with a trap ERROR n raises n
+// (error_traps.cpp).
 #include <cstdlib>
 #include <string>
 
@@ -48,11 +49,6 @@ constexpr ErrorMessage kErrorMessages[] = {
     {76, "Path not found"},
 };
 
-const char* MessageOf(long code) {
-  for (const ErrorMessage& message : kErrorMessages)
-    if (message.code == code) return message.text;
-  return "Unprintable error";
-}
 
 // A constant written as digits only (the text of a skipped token).
 bool IsDigits(const char* text) {
@@ -64,16 +60,33 @@ bool IsDigits(const char* text) {
 
 }  // namespace
 
+const char* ErrorMessageOf(long code) {
+  for (const ErrorMessage& message : kErrorMessages)
+    if (message.code == code) return message.text;
+  return "Unprintable error";
+}
+
+long ErrorCodeOf(const char* message) {
+  for (const ErrorMessage& known : kErrorMessages)
+    if (std::string(known.text) == message) return known.code;
+  return 0;
+}
+
 bool WriteErrorStatement(const char* number, int tokens) {
   if (!Extend().on || tokens != 1 || !IsDigits(number)) return false;
   long code = std::strtol(number, nullptr, 10);
   // ERROR takes 1 to 255; any other number is an error of its own.
-  WriteRunError(code >= 1 && code <= 255 ? MessageOf(code) : "Illegal function call");
+  if (RaisesTrappedErrors()) {
+    RaiseError(std::to_string(code >= 1 && code <= 255 ? code : 5));
+    return true;
+  }
+  WriteRunError(code >= 1 && code <= 255 ? ErrorMessageOf(code) : "Illegal function call");
   return true;
 }
 
 bool WriteErrorTrapOff(const char* line) {
-  if (!Extend().on || std::string(line) != "0") return false;
+  if (!Extend().on || std::string(line).find_first_not_of('0') != std::string::npos) return false;
+  if (WriteTrappedErrorTrapOff()) return true;
   WriteText("* ON ERROR GOTO 0: an error stops the program, as it does here anyway\n");
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "converter/extend/extend.h"
+#include "converter/extend/extend_state.h"
 #include "converter/pass1/output.h"
 
 namespace pass1 {
@@ -79,6 +80,14 @@ bool BeginDivisionCheck(const char* x, const char* divisor, const char* constant
   WriteFormat("TAVO_X@ = %s\n", x);
   WriteFormat("TAVO_QD@ = %s\n", divisor);
   WriteText("IF TAVO_QD@ = 0 THEN\n");
+  if (RaisesTrappedErrors()) {
+    // Error 11 goes to the handler an ON ERROR GOTO chose (TAVO_EG), or
+    // stops the program when it comes in a running handler; with none
+    // chosen GW-BASIC does not stop at it.
+    WriteText("IF TAVO_EG <> 0 THEN\n");
+    RaiseError("11");
+    WriteText("ENDIF\n");
+  }
   CallHelper(Helper::DivisionZero);
   WriteFormat("%s = TAVO_Y@ + 0\n", x);
   WriteText("ELSE\n");

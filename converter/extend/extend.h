@@ -241,6 +241,38 @@ void AddCommonVariable(const Pass1Value& variable, bool array);
 bool WriteErrorStatement(const char* number, int tokens);
 bool WriteErrorTrapOff(const char* line);
 
+// Error traps (error_traps.cpp). FindErrorTraps reads the program's text
+// before the parse for an ON ERROR GOTO n with n not 0; a program without
+// one gets no trap code at all. In a program with one, every GW-BASIC
+// statement is bounded by labels (WriteStatementBoundary at the start of
+// each line and the end of each statement), so that RESUME and RESUME NEXT
+// find the statement that failed and the one after it. ON ERROR GOTO n
+// (`line` the label's digits), RESUME [0], RESUME NEXT, RESUME n (`line`,
+// null for the two others), ERROR x with x in `number` (its lines held
+// back from BeginErrorNumber on, so that a constant keeps its old
+// translation), ERR
+// and ERL into a new temporary, and the check of a file statement's ERROR
+// cell. Each is false, and nothing written, where it does not apply.
+enum class ResumeKind { Again, Next, Line };
+void FindErrorTraps(std::string_view text);
+bool ErrorTrapsUsed();
+// True for a line number other than 0 in a program with a trap: the line
+// ON ERROR GOTO or RESUME names must exist.
+bool NamesTrapLine(const char* line);
+void WriteStatementBoundary();
+// The statements after THEN and after ELSE have boundaries of their own
+// (an error in one resumes there); RESUME NEXT after an error in the IF's
+// condition goes past the whole IF.
+void BeginConditionalClauses();
+void BeginElseClauses();
+void EndConditionalClauses();
+bool WriteErrorTrapOn(const char* line);
+bool WriteResume(ResumeKind kind, const char* line);
+void BeginErrorNumber();
+bool WriteErrorNumber(const Pass1Value& number);
+bool ReadErrorValue(Pass1Value& result, bool line);
+void CheckFileError();
+
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "converter/extend/extend.h"
@@ -74,6 +75,30 @@ struct RandomFileState {
   std::string lengthText;  // the LEN constant ("" for an expression)
 };
 
+// Error traps: whether the program's text has an ON ERROR GOTO n (n not
+// 0), the statement boundaries written so far (TAVO_Pn labels), the
+// boundary before each statement that can raise an error (in order, each
+// once), the handlers' labels (ON ERROR GOTO n, by their number in
+// TAVO_EA), the error numbers the raise sites name (for the messages;
+// allCodes when a number is computed at run time), and the RESUME forms used.
+struct ErrorTrapState {
+  bool trapped = false;
+  int boundary = 0;
+  std::vector<int> raising;
+  // RESUME NEXT goes from boundary b to b + 1, but from the boundary before
+  // an IF to the one after it: the open IFs' boundaries, those waiting for
+  // the next boundary, and the pairs (b, next) found.
+  std::vector<int> openIfs;
+  std::vector<int> waitingForNext;
+  std::vector<std::pair<int, int>> nextOf;
+  std::vector<std::string> handlers;
+  std::vector<long> codes;
+  bool allCodes = false;
+  bool raised = false;       // a raise site jumps to TAVO_RAISE
+  bool fileChecked = false;  // a file statement calls TAVO_FILEERROR
+  bool resume = false, resumeNext = false, stopJump = false;
+};
+
 struct ExtendState {
   bool on = false;  // EXTEND given
   // Layout.
@@ -112,6 +137,8 @@ struct ExtendState {
   bool viewPrintUsed = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
+  // ON ERROR GOTO, RESUME, ERR, ERL, ERROR.
+  ErrorTrapState errors;
 };
 
 // The translation's one state object.
@@ -138,6 +165,32 @@ std::string RecordBufferStartLines();
 // A GW-BASIC run-time error in the line being translated: its message and
 // the line's number, and the program ends (the Stop helper).
 void WriteRunError(const char* message);
+
+// GW-BASIC's error messages and numbers ("Unprintable error" for a
+// number without a message, 0 for a message that is none of them).
+const char* ErrorMessageOf(long code);
+long ErrorCodeOf(const char* message);
+
+// An error raised in the line being translated: the number (a constant's
+// text or an integer variable) into TAVO_EN, the line into TAVO_EL@ and, in
+// a program with a trap, the statement's boundary into TAVO_ES; then the
+// jump to TAVO_RAISE, which runs the handler or stops with the message.
+void RaiseError(const std::string& number);
+// True where a raise site may be written: a program with a trap, outside a
+// DEF FN body (which runs as a subroutine after the program).
+bool RaisesTrappedErrors();
+// In a program with a trap, the test of a helper's argument TAVO_X@ that
+// raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
+// beyond GW-BASIC's own largest number); nothing for other helpers.
+void CheckHelperArgument(Helper helper);
+// In a program with a trap, GET's or PUT's record number TAVO_RR@ that
+// rounds to a number outside 1 to 16777215 raises "Bad record number".
+void CheckRecordNumber();
+// ON ERROR GOTO 0 in a program with a trap (false in one without).
+bool WriteTrappedErrorTrapOff();
+// The routines after the program that the raise sites, the RESUME forms
+// and the file checks jump to; empty when none is used.
+std::string ErrorTrapRoutineText();
 
 // The lines that read the COMMON variables from TAVO.CMN at the start of
 // the program; empty without COMMON.

@@ -30,12 +30,14 @@ void EndFileLine(char fileCharacter) {
   WriteText("TAVO_T$ = CHR$(10)\n");
   WriteText("TAVO_S$ = TAVO_S$ + TAVO_T$\n");
   WriteFormat("PRINT# %c,TAVO_S$ NONULL\n", fileCharacter);
+  CheckFileError();
 }
 
 void ReadFileField(char fileCharacter, const Pass1Value& variable) {
   const std::string buffer = LineBufferOf(fileCharacter);
   WriteFormat("IF %s = \"\" THEN\n", buffer.c_str());
   WriteFormat("INPUT# %c,%s CRLF\n", fileCharacter, buffer.c_str());
+  CheckFileError();
   WriteFormat("%s = %s + \",\"\n", buffer.c_str(), buffer.c_str());
   WriteText("ENDIF\n");
   WriteFormat("TAVO_L$ = %s\n", buffer.c_str());
@@ -55,6 +57,7 @@ void ReadFileField(char fileCharacter, const Pass1Value& variable) {
 
 void ReadFileLine(char fileCharacter, const Pass1Value& variable) {
   WriteFormat("INPUT# %c,%s CRLF\n", fileCharacter, variable.text);
+  CheckFileError();
 }
 
 }  // namespace pass1

@@ -190,12 +190,14 @@ void NoteProgramLine(const char* number) {
 }
 
 void WriteRunError(const char* message) {
+  if (RaisesTrappedErrors()) return RaiseError(std::to_string(ErrorCodeOf(message)));
   WriteFormat("TAVO_E$ = \"%s in %s\"\n", message, Extend().lineNumber.c_str());
   CallHelper(Helper::Stop);
 }
 
 void CallHelper(Helper helper) {
   if (ReportsErrors(helper)) WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CheckHelperArgument(helper);
   MarkHelperUsed(helper);
   std::string_view label = LabelOf(helper);
   WriteFormat("GOSUB %.*s\n", static_cast<int>(label.size()), label.data());

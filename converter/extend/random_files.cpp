@@ -189,6 +189,7 @@ bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Valu
   WriteFormat("TAVO_RL$ = \"Bad record number in %s\"\n", line);
   if (record != nullptr) {
     WriteFormat("TAVO_RR@ = %s\n", record->text);
+    CheckRecordNumber();
     ReleaseResult(record->text, record->type);
     WriteText("TAVO_RA = 1\n");
   } else {

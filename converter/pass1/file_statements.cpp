@@ -112,6 +112,7 @@ bool WriteOpenWithMode(const Pass1Value& mode, const Pass1Value& file) {
   if (constant.size() == 3 && constant[0] == '"' && ExtendedOpenMode(constant[1]) != constant[1])
     modeText = std::string("\"") + ExtendedOpenMode(constant[1]) + "\"";
   WriteFormat("OPEN %s,%c,%s\n", modeText.c_str(), FileNumberCharacter(), name.c_str());
+  if (!records) CheckFileError();
   if (ExtendedTranslation()) WriteRecordOpen(records, FileNumberCharacter());
   ReleaseResult(mode.text, mode.type);
   ReleaseResult(file.text, file.type);
@@ -141,6 +142,7 @@ bool WriteOpenFile(const Pass1Value& file) {
   const bool records = ExtendedTranslation() && mode == 'R' && g_fileVariable.empty();
   const std::string name = records ? RecordFileName(file.text) : ValueForCopies(file.text, "TAVO_ON$");
   WriteFormat("OPEN \"%c\",%c,%s\n", ExtendedOpenMode(mode), FileNumberCharacter(), name.c_str());
+  if (!records) CheckFileError();
   if (ExtendedTranslation()) WriteRecordOpen(records, FileNumberCharacter());
   ReleaseResult(file.text, file.type);
   return true;

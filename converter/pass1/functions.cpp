@@ -391,6 +391,11 @@ namespace {
 // in the value for the PRINT rule.
 bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arguments, bool& handled) {
   handled = false;
+  // ERR and ERL in a program with an error trap: the last error's number and line.
+  if ((keyword == KW_ERR || keyword == KW_ERL) && ErrorTrapsUsed()) {
+    handled = true;
+    return arguments == nullptr && ReadErrorValue(result, keyword == KW_ERL);
+  }
   // STR$, VAL, MID$ without a length and INSTR with a start, as GW-BASIC
   // means them.
   const int count = arguments != nullptr ? arguments->count : 0;

@@ -276,6 +276,7 @@ using pass1::Operator;
 %token WRITE_STATEMENT "WRITE statement"
 %token WRITE_HASH_STATEMENT "WRITE# statement"
 %token CHAIN_STATEMENT "CHAIN statement"
+%token ERROR_STATEMENT "ERROR statement"
 %token COMMON_STATEMENT "COMMON statement"
 
 /* The scope of IF: everything after THEN up to ELSE or the end of the line
@@ -392,10 +393,19 @@ jump_statement:
   | on_statement                    { if (!pass1::TakeTranslatedOnJump()) pass1::WriteNotSupported("ON"); }
   | KW_ON KW_ERROR KW_GOTO NUMBER   { pass1::ReferToLine($4, false);
                                       if (!pass1::WriteErrorTrapOff($4.text)) pass1::WriteNotSupported("ON"); }
-  | KW_RESUME                       { pass1::WriteNotSupported("RESUME"); }
-  | KW_RESUME KW_NEXT               { pass1::WriteNotSupported("RESUME"); }
-  | KW_RESUME NUMBER                { pass1::ReferToLine($2, false); pass1::WriteNotSupported("RESUME"); }
+  | KW_ON ERROR_STATEMENT KW_GOTO NUMBER { pass1::ReferToLine($4, pass1::NamesTrapLine($4.text));
+                                      if (!pass1::WriteErrorTrapOff($4.text) && !pass1::WriteErrorTrapOn($4.text))
+                                        pass1::WriteNotSupported("ON"); }
+  | KW_RESUME                       { if (!pass1::WriteResume(pass1::ResumeKind::Again, nullptr))
+                                        pass1::WriteNotSupported("RESUME"); }
+  | KW_RESUME KW_NEXT               { if (!pass1::WriteResume(pass1::ResumeKind::Next, nullptr))
+                                        pass1::WriteNotSupported("RESUME"); }
+  | KW_RESUME NUMBER                { pass1::ReferToLine($2, pass1::NamesTrapLine($2.text));
+                                      if (!pass1::WriteResume(pass1::ResumeKind::Line, $2.text))
+                                        pass1::WriteNotSupported("RESUME"); }
   | KW_ERROR skipped_arguments      { if (!pass1::WriteErrorStatement($2.text, $2.count)) pass1::WriteNotSupported("GWBASIC 'ERROR'"); }
+  | ERROR_STATEMENT                 { pass1::BeginErrorNumber(); }
+    expression                      { CHECKED(pass1::WriteErrorNumber($3)); }
   ;
 
 /* ON x GOTO/GOSUB list and the event traps: not supported, but every line

@@ -55,6 +55,7 @@ void StartProgramLine(const Pass1Value& lineNumber) {
   WriteFormat("L%s:\n", g_currentLine.c_str());
   NoteProgramLine(g_currentLine.c_str());
   WriteEventCheck();
+  WriteStatementBoundary();
 }
 
 const char* CurrentProgramLine() { return g_currentLine.c_str(); }
@@ -64,6 +65,7 @@ void EndProgramLine(yyscan_t scanner) { ShowLineCount(ScannerLineCount(scanner))
 void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
+  WriteStatementBoundary();
 }
 
 std::string ReferToLine(const Pass1Value& number, bool mustExist) {

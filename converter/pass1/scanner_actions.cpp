@@ -289,6 +289,7 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
     if (ExtendedTranslation() && keyword == KW_WRITE_HASH) keyword = WRITE_HASH_STATEMENT;
     if (ExtendedTranslation() && keyword == KW_CHAIN) keyword = CHAIN_STATEMENT;
     if (ExtendedTranslation() && keyword == KW_COMMON) keyword = COMMON_STATEMENT;
+    if (ExtendedTranslation() && keyword == KW_ERROR) keyword = ERROR_STATEMENT;
     state.afterOperand = IsValueKeyword(keyword);
     if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
     if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;

@@ -61,6 +61,7 @@ void TranslateProgram(std::string_view text) {
   ClearPendingReleases();
   CollectProgramLines(text);
   FindEventTraps(text);
+  FindErrorTraps(text);
   // With the extended translations the DIM and DATA lines go in front of
   // the program and the helper subroutines after it.
   std::string program;

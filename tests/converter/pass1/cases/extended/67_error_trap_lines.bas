@@ -1,0 +1,4 @@
+10 REM ON ERROR GOTO and RESUME to lines the program does not have
+20 ON ERROR GOTO 900
+30 RESUME 800
+40 ON ERROR GOTO 0
