@@ -123,6 +123,7 @@ enum class Helper {  // in the order the routines follow the program
   Width,          // TAVO_K: WIDTH 40 or 80 as GW-BASIC changes the mode
   Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
   Palette,        // TAVO_CF, TAVO_CB: PALETTE attribute, colour (TAVO_CF -1 all back)
+  DivisionZero,  // "Division by zero", TAVO_Y@ the largest decimal of TAVO_X@'s sign
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -249,6 +250,18 @@ void NegateInPlace(const char* x);
 // the helper for any exponent (a fractional or larger one through LOG and
 // EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
+// x divided by `divisor` (x / d; for x \ d and x MOD d `rounded`, both
+// operands already rounded to integers). Unless the divisor is a constant
+// that is not 0 (`constant` its text as scanned, empty for any other
+// operand; for \ and MOD one that does not round to 0), writes the test
+// for a zero divisor, whose branch gives x the value of a division by zero
+// (after GW-BASIC's "Division by zero"), then ELSE, and is true: the
+// caller writes the division and then EndDivisionCheck. The operands are
+// also in TAVO_X@ and TAVO_QD@ then, and x / d reads them there (x \ d and
+// x MOD d may read their operands: the rounding left them results that
+// pass 2 does not fold).
+bool BeginDivisionCheck(const char* x, const char* divisor, const char* constant, bool rounded);
+void EndDivisionCheck();
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
 // read; WriteOnJump releases x and, with EXTEND, writes the jumps (to the
@@ -313,9 +326,6 @@ void BeginErrorNumber();
 bool WriteErrorNumber(const Pass1Value& number);
 bool ReadErrorValue(Pass1Value& result, bool line);
 void CheckFileError();
-// Before a division by `divisor` (a variable): "Division by zero" raised
-// when it is 0, in a program with a trap.
-void CheckDivisor(const char* divisor);
 
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;

@@ -15,7 +15,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::Palette) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::DivisionZero) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.

@@ -95,6 +95,7 @@ constexpr std::string_view kHelperFiles[] = {
     "width",        // Width
     "color",        // Color
     "palette",      // Palette
+    "division_zero",  // DivisionZero
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -173,6 +174,8 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::Width, {Helper::RunError}, 1},
     {Helper::Color, {Helper::RunError}, 1},
     {Helper::Palette, {Helper::RunError}, 1},
+    // 0 to a negative power (PowerReal reaches it through Power too).
+    {Helper::Power, {Helper::DivisionZero}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the
