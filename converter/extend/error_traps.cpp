@@ -339,13 +339,6 @@ void CheckRecordNumber() {
   WriteText("ENDIF\n");
 }
 
-void CheckDivisor(const char* divisor) {
-  if (!RaisesTrappedErrors()) return;
-  WriteFormat("IF %s = 0 THEN\n", divisor);
-  RaiseError("11");
-  WriteText("ENDIF\n");
-}
-
 std::string ErrorTrapRoutineText() {
   const ErrorTrapState& errors = Extend().errors;
   std::string text;

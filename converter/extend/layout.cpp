@@ -23,7 +23,7 @@ std::string PrologueText(const std::string& dimLines) {
 std::string EpilogueText() {
   std::string traps = ErrorTrapRoutineText();  // marks the helpers it calls
   std::string helpers = traps + EventRoutineText() + UsedHelpersText();
-  std::string clear = ClearRoutineText();
+  std::string clear = ClearRoutineText() + CommonArraysRoutineText();
   if (Extend().functions.empty() && helpers.empty() && clear.empty()) return "";
   // The program ends before the subroutines, as it ended at its last line.
   std::string text = "END\n";

@@ -90,7 +90,7 @@ void WriteRandomize() {
   WriteText("RANDOMIZE\n");
   if (ExtendedTranslation()) {
     AskRandomSeed();
-    SeedRandomNumbers();
+    return;
   }
   WriteText("* TAVO uses TIMER option\n");
 }
@@ -111,10 +111,13 @@ bool EndRandomizeSeed(const Pass1Value& seed) {
   }
   if (held == timerOnly) {
     WriteText("RANDOMIZE\n");
-    if (ExtendedTranslation()) SeedRandomNumbers();
     return true;
   }
   WriteText(held);
+  if (ExtendedTranslation()) {
+    SeedRandomNumbers(seed, held);
+    return true;
+  }
   WriteText("RANDOMIZE\n");
   WriteText("* 'seed' parameter not supported--TAVO uses TIMER\n");
   return true;

@@ -70,6 +70,7 @@ void EndProgramLine(yyscan_t scanner) { ShowLineCount(ScannerLineCount(scanner))
 void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
+  WriteStatementEventCheck();
   WriteStatementBoundary();
 }
 

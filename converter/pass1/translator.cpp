@@ -45,6 +45,8 @@ void TranslateProgram(std::string_view text) {
   // translations give it one, so that its last statement ends.
   std::string ended;
   if (ExtendedTranslation()) NoteProgramText(text);
+  if (ExtendedTranslation()) NoteFileStatements(text);
+  if (ExtendedTranslation()) NoteGraphicsView(text);
   if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
     ended = std::string(text) + "\n";
     text = ended;
@@ -60,6 +62,7 @@ void TranslateProgram(std::string_view text) {
   if (ExtendedTranslation()) DivertOutput(&program);
   pass1_parse(scanner);
   ReleaseHeldOutput();
+  if (ExtendedTranslation()) WriteClosingAtEnd();
   if (ExtendedTranslation()) {
     DivertOutput(nullptr);
     WriteText(PrologueText(DeclaredArrayLines()));
