@@ -1,7 +1,7 @@
 // READ past the last DATA item, and RESTORE n. The translation lays every
 // DATA item out before the first statement, so it knows them all: in a
-// program whose text has a READ, TAVO_DN holds their number (set after the
-// DATA lines), TAVO_DC counts the items read, and a READ with nothing left
+// program whose text has a READ, TAVO_YN holds their number (set after the
+// DATA lines), TAVO_YC counts the items read, and a READ with nothing left
 // stops with GW-BASIC's "Out of DATA in N" (or raises error 4 under a
 // trap) where TAVO would read whatever memory follows. RESTORE sets the
 // count back to 0; RESTORE n goes to the first item of the first DATA line
@@ -31,7 +31,7 @@ bool SameWord(std::string_view text, size_t at, std::string_view word) {
   return true;
 }
 
-std::string TargetLabel(long line) { return "TAVO_RS" + std::to_string(line) + ":"; }
+std::string TargetLabel(long line) { return "TAVO_YR" + std::to_string(line) + ":"; }
 
 // The number of items before the first one of a DATA line from `line` on.
 int ItemsBefore(long line) {
@@ -42,23 +42,23 @@ int ItemsBefore(long line) {
 }
 
 // Reads the items from `from` to `to` (not included) into cells of their
-// types, a run of one type in a loop counted in TAVO_DC; `count` is what
-// TAVO_DC holds (-1 when unknown).
+// types, a run of one type in a loop counted in TAVO_YC; `count` is what
+// TAVO_YC holds (-1 when unknown).
 std::string SkipLines(int from, int to, int& loops, int& count) {
   const std::vector<DataItem>& items = Extend().dataReads.items;
   std::string text;
   for (int at = from; at < to;) {
     int end = at;
     while (end < to && items[end].isString == items[at].isString) ++end;
-    const char* cell = items[at].isString ? "TAVO_DX$" : "TAVO_DX@";
+    const char* cell = items[at].isString ? "TAVO_YX$" : "TAVO_YX@";
     if (end - at == 1) {
       text += std::string("READ ") + cell + "\n";
     } else {
-      std::string loop = "TAVO_DR" + std::to_string(++loops) + ":";
+      std::string loop = "TAVO_YL" + std::to_string(++loops) + ":";
       EnterName(loop);
-      if (count != at) text += "TAVO_DC = " + std::to_string(at) + "\n";
-      text += loop + "\nREAD " + cell + "\nTAVO_DC = TAVO_DC + 1\n";
-      text += "IF TAVO_DC < " + std::to_string(end) + " THEN\nGOTO " + loop + "\nENDIF\n";
+      if (count != at) text += "TAVO_YC = " + std::to_string(at) + "\n";
+      text += loop + "\nREAD " + cell + "\nTAVO_YC = TAVO_YC + 1\n";
+      text += "IF TAVO_YC < " + std::to_string(end) + " THEN\nGOTO " + loop + "\nENDIF\n";
       count = end;
     }
     at = end;
@@ -99,15 +99,15 @@ void NoteDataItem(std::string_view line) {
 void CountDataRead() {
   if (!Extend().dataReads.used) return;
   Extend().dataReads.counted = true;
-  WriteText("IF TAVO_DC >= TAVO_DN THEN\n");
+  WriteText("IF TAVO_YC >= TAVO_YN THEN\n");
   RaiseError("4");
   WriteText("ENDIF\n");
-  WriteText("TAVO_DC = TAVO_DC + 1\n");
+  WriteText("TAVO_YC = TAVO_YC + 1\n");
 }
 
 bool WriteCountedRestore() {
   if (!Extend().dataReads.used) return false;
-  WriteText("RESTORE\nTAVO_DC = 0\n");
+  WriteText("RESTORE\nTAVO_YC = 0\n");
   return true;
 }
 
@@ -125,16 +125,16 @@ bool WriteCountedRestoreToLine(const char* line) {
 std::string DataCountLines() {
   const DataReadState& reads = Extend().dataReads;
   if (!reads.used || (!reads.counted && reads.targets.empty())) return "";
-  return "TAVO_DN = " + std::to_string(reads.items.size()) + "\n";
+  return "TAVO_YN = " + std::to_string(reads.items.size()) + "\n";
 }
 
 std::string DataRestartLines() {
   if (!Extend().dataReads.used) return "";
-  return "RESTORE\nTAVO_DC = 0\n";
+  return "RESTORE\nTAVO_YC = 0\n";
 }
 
-// Each RESTORE n sets its item's place TAVO_DT and goes to TAVO_RESTORE,
-// which reads the items before the farthest place and stops at TAVO_DT.
+// Each RESTORE n sets its item's place TAVO_YT and goes to TAVO_RESTORE,
+// which reads the items before the farthest place and stops at TAVO_YT.
 std::string RestoreRoutineText() {
   const DataReadState& reads = Extend().dataReads;
   if (reads.targets.empty()) return "";
@@ -143,7 +143,7 @@ std::string RestoreRoutineText() {
   for (long line : reads.targets) {
     int place = ItemsBefore(line);
     places.push_back(place);
-    text += TargetLabel(line) + "\nTAVO_DT = " + std::to_string(place) + "\nGOTO " + kRestoreLabel + "\n";
+    text += TargetLabel(line) + "\nTAVO_YT = " + std::to_string(place) + "\nGOTO " + kRestoreLabel + "\n";
   }
   EnterName(kRestoreLabel);
   EnterName(kRestoredLabel);
@@ -155,9 +155,9 @@ std::string RestoreRoutineText() {
   int count = -1;
   for (int place : places) {
     text += SkipLines(from, place, loops, count);
-    if (count != place) text += "TAVO_DC = " + std::to_string(place) + "\n";
+    if (count != place) text += "TAVO_YC = " + std::to_string(place) + "\n";
     count = place;
-    text += "IF TAVO_DT = " + std::to_string(place) + " THEN\nGOTO " + kRestoredLabel + "\nENDIF\n";
+    text += "IF TAVO_YT = " + std::to_string(place) + " THEN\nGOTO " + kRestoredLabel + "\nENDIF\n";
     from = place;
   }
   text += std::string(kRestoredLabel) + "\nRETURN\n";
