@@ -34,8 +34,12 @@ bool HasLongLine(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view program(reinterpret_cast<const char*>(data), size);
   if (HasLongLine(program)) return -1;
+  // The folder is not emptied between inputs: every file a pass reads is
+  // written anew for this input first (NAME.BAS here, NAME.TMP and NAME.LBL
+  // by pass 1, which pass 2 reads only after pass 1 has succeeded), so
+  // nothing of an earlier input is read, and the removals would cost more
+  // than the passes on a short input.
   static const fuzz::ScratchDirectory directory;
-  directory.Clear();
   directory.Write("PROG.BAS", program);
 
   const int pass1Code = pass1::RunPass1(directory.File("PROG.BAS"), directory.File("PROG.TMP"),

@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return -1;
   const uint8_t optionBits = data[size - 1];
   const auto parts = SplitParts(std::string_view(reinterpret_cast<const char*>(data), size - 1));
+  // The folder is not emptied between inputs: the three files pass 2 reads
+  // are written anew for each input, and NAME.TAV is its own output.
   static const fuzz::ScratchDirectory directory;
-  directory.Clear();
   directory.Write("PROG.TMP", parts[0]);
   directory.Write("PROG.LBL", parts[1]);
   directory.Write("PROG.BAS", parts[2]);

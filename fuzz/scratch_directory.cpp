@@ -1,6 +1,7 @@
 #include "fuzz/scratch_directory.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,22 @@
 
 namespace fuzz {
 
+namespace {
+
+// Where the scratch folder goes: a folder in memory (/dev/shm) where the
+// host has one, so that the files each input makes and removes never reach
+// a disk's file system (creating, truncating and removing them there cost
+// more than the passes themselves); else the host's temporary directory.
+std::filesystem::path ScratchParent() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavo-fuzz-XXXXXX").string();
+  std::string pattern = (ScratchParent() / "tavo-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     std::abort();

@@ -1,5 +1,6 @@
-// A private folder under the host's temporary directory for the targets
-// whose entry points read and write files. It is emptied before every input
+// A private folder for the targets whose entry points read and write files,
+// in memory (/dev/shm) where the host has it, else under the host's
+// temporary directory. It is emptied before every input
 // (nothing one input leaves behind reaches the next) and removed at exit.
 #pragma once
 

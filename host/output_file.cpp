@@ -1,9 +1,12 @@
 #include "host/output_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "host/signals.h"
 
@@ -59,6 +62,35 @@ std::string SameFileText(const std::string& output, const std::string& input) {
   return output + " is the same file as " + input + ", which this run reads";
 }
 
+std::string SameOutputText(const std::string& output, const std::string& other) {
+  return output + " is the same file as " + other + ", which this run writes";
+}
+
+const std::string* OutputNames::Add(const std::string& path) {
+  Entry entry;
+  entry.path = path;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  struct stat info;
+  if (!entry.name.empty() && entry.name != "." && entry.name != ".." && ::stat(folder.c_str(), &info) == 0) {
+    entry.folder = IdentityOf(info);
+  } else {
+    entry.name = path;
+  }
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+    if (IsNullDeviceNode(info)) return nullptr;
+    entry.file = IdentityOf(info);
+  }
+  for (const Entry& other : entries_) {
+    bool sameName = other.folder == entry.folder && other.name == entry.name;
+    bool sameFile = entry.file != FileIdentity{} && other.file == entry.file;
+    if (sameName || sameFile) return &other.path;
+  }
+  entries_.push_back(entry);
+  return nullptr;
+}
+
 void RemoveStaleOutput(const std::string& path, const InputFiles& inputs) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return;
@@ -91,6 +123,85 @@ void OwnTemporaryFile::Remove() {
   KeepOnBreak(path_.c_str());
   struct stat info;
   if (::lstat(path_.c_str(), &info) == 0 && IdentityOf(info) == identity_) ::unlink(path_.c_str());
+}
+
+OutputPlace ReplacementFile::Create(const std::string& path, const InputFiles& inputs) {
+  Discard();
+  path_ = path;
+  clashingInput_.clear();
+  failed_ = true;
+  OutputPlace place = CheckOutputPlace(path, inputs, &clashingInput_);
+  if (place != OutputPlace::kFree) return place;
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && IsNullDeviceNode(info)) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) return OutputPlace::kNotWritable;
+    failed_ = false;
+    return OutputPlace::kFree;
+  }
+  // The temporary is a new name beside the output (so the rename stays in
+  // one file system), made only where nothing is.
+  static std::atomic<unsigned> counter{0};
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temporary_.c_str());
+    }
+    temporary_.clear();
+    return OutputPlace::kNotWritable;
+  }
+  identity_ = IdentityOf(info);
+  RemoveOnBreak(temporary_.c_str(), identity_);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    ::close(fd);
+    Discard();
+    return OutputPlace::kNotWritable;
+  }
+  failed_ = false;
+  return OutputPlace::kFree;
+}
+
+bool ReplacementFile::Write(std::string_view bytes) {
+  if (file_ == nullptr) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  return !failed_;
+}
+
+bool ReplacementFile::Commit() {
+  if (file_ == nullptr) return false;
+  if (std::ferror(file_) != 0) failed_ = true;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  if (temporary_.empty()) return !failed_;
+  if (!failed_ && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
+    KeepOnBreak(temporary_.c_str());
+    temporary_.clear();
+    return true;
+  }
+  Discard();
+  return false;
+}
+
+void ReplacementFile::Discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (temporary_.empty()) return;
+  KeepOnBreak(temporary_.c_str());
+  struct stat info;
+  if (::lstat(temporary_.c_str(), &info) == 0 && IdentityOf(info) == identity_) ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 OutputPlace OutputFile::Create(const std::string& path, const InputFiles& inputs) {

@@ -53,6 +53,30 @@ OutputPlace CheckOutputPlace(const std::string& path, const InputFiles& inputs, 
 // "OUT is the same file as IN, which this run reads": the message part that
 // names both files, for the program's own way of reporting it.
 std::string SameFileText(const std::string& output, const std::string& input);
+// "OUT is the same file as OTHER, which this run writes": two outputs of one
+// run that would land on one file.
+std::string SameOutputText(const std::string& output, const std::string& other);
+
+// The outputs of one run, so that two of them never land on one file: the
+// same name in the same folder (however the path spells the folder), or two
+// names of one existing file (a hard link). A symbolic link in an output's
+// place is replaced, so it is its own place. The null device may be named
+// by any number of outputs.
+class OutputNames {
+ public:
+  // Records `path`; the name of an output recorded earlier that lands on
+  // the same file, or nullptr (and then `path` is recorded).
+  const std::string* Add(const std::string& path);
+
+ private:
+  struct Entry {
+    std::string path;
+    FileIdentity folder;    // the folder the name is in (zero when it could not be found)
+    std::string name;       // the last part of the path, or the whole path when the folder is unknown
+    FileIdentity file;      // the file there when it is one (zero otherwise)
+  };
+  std::vector<Entry> entries_;
+};
 
 // Removes an old output before it is made anew, or after a run that failed:
 // a symbolic link (the link, not what it points to), or a regular file
@@ -80,6 +104,40 @@ class OwnTemporaryFile {
   std::string path_;
   FileIdentity identity_;
   bool made_ = false;
+};
+
+// An output that is written whole or not at all: the bytes go to a new
+// temporary file beside `path`, and only Commit puts it in `path`'s place
+// (a rename, which also replaces a symbolic link there). Until then the file
+// at `path` stays exactly as it was, whatever happens: a refused output, a
+// failed write, Discard, the destructor and a break remove only the
+// temporary. The null device is written directly.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() { Discard(); }
+
+  // Refused as OutputFile::Create refuses (nothing made); kNotWritable too
+  // when the temporary cannot be made in the folder.
+  OutputPlace Create(const std::string& path, const InputFiles& inputs = {});
+  const std::string& ClashingInput() const { return clashingInput_; }
+  // Writes bytes to the temporary; false (and remembered) when a write fails.
+  bool Write(std::string_view bytes);
+  // Puts the whole file in place; false (the temporary removed, `path` as it
+  // was) when a write failed or the rename did.
+  bool Commit();
+  // Removes the temporary; `path` stays as it was.
+  void Discard();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string temporary_;  // empty for the null device
+  std::string clashingInput_;
+  FileIdentity identity_;
+  bool failed_ = false;
 };
 
 class OutputFile {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 namespace host {
@@ -20,11 +21,10 @@ volatile sig_atomic_t g_exitCode = 0;
 // set; it is filled before it is marked used and cleared after.
 struct BreakRemoval {
   std::atomic<bool> used{false};
-  char path[4096];
+  char path[PATH_MAX];
   FileIdentity identity;
 };
-constexpr int kMaxRemovals = 4;
-BreakRemoval g_removals[kMaxRemovals];
+BreakRemoval g_removals[kMaxBreakRemovals];
 
 void RemoveOwnFiles() {
   for (BreakRemoval& slot : g_removals) {
@@ -66,16 +66,17 @@ void RunRestoreActions() {
   }
 }
 
-void RemoveOnBreak(const char* path, FileIdentity identity) {
+bool RemoveOnBreak(const char* path, FileIdentity identity) {
   size_t length = std::strlen(path);
-  if (length >= sizeof(BreakRemoval::path)) return;
+  if (length >= sizeof(BreakRemoval::path)) return false;
   for (BreakRemoval& slot : g_removals) {
     if (slot.used.load()) continue;
     std::memcpy(slot.path, path, length + 1);
     slot.identity = identity;
     slot.used.store(true);
-    return;
+    return true;
   }
+  return false;
 }
 
 void KeepOnBreak(const char* path) {

@@ -22,10 +22,14 @@ void RunRestoreActions();
 void InstallBreakHandler(int exitCode);
 
 // A file the program made that a break deletes before the program ends (its
-// own temporary files, see OwnTemporaryFile; tavorun's screenshot before it
-// is drawn), while it is still the file with `identity`.
-// At most four at a time; names of more than 4 KB are not taken.
-void RemoveOnBreak(const char* path, FileIdentity identity);
+// own temporary files, see OwnTemporaryFile and ReplacementFile; tavorun's
+// screenshot before it is drawn), while it is still the file with `identity`.
+// The table is fixed (the handler may not allocate) and holds more files
+// than any run of the kit makes (kMaxBreakRemovals); a name is at most what
+// the host takes for a path (a longer one cannot have been made). False
+// when the file could not be taken.
+inline constexpr int kMaxBreakRemovals = 32;
+bool RemoveOnBreak(const char* path, FileIdentity identity);
 void KeepOnBreak(const char* path);
 
 }  // namespace host

@@ -63,28 +63,25 @@ void CheckOutput(const std::string& name, const host::InputFiles& inputs) {
   if (place != host::OutputPlace::kFree) Fail("cannot write " + name);
 }
 
-// Writes the whole file, or removes what was written and fails.
-void WriteFile(const std::string& name, const std::string& bytes, const host::InputFiles& inputs) {
-  host::OutputFile file;
-  host::OutputPlace place = file.Create(name, inputs);
-  if (place == host::OutputPlace::kIsInput) Fail("cannot write " + name + ": " + host::SameFileText(name, file.ClashingInput()));
-  bool written = file.Write(bytes);
-  if (!file.Close() || !written) {
-    file.Discard();
-    Fail("cannot write " + name);
-  }
-}
-
-// Both outputs are checked before either is written: the map is never the
-// executable, and neither is one of the inputs.
+// Both outputs are checked before either is written: neither is one of the
+// inputs, and the map is not the executable (the same name, however it is
+// spelt, or a hard link to it).
 void CheckOutputs(const std::string& executable, const std::string& map, const host::InputFiles& inputs) {
   CheckOutput(executable, inputs);
   if (map.empty()) return;
   CheckOutput(map, inputs);
-  host::InputFiles withExecutable = inputs;
-  withExecutable.Add(executable);
-  if (map == executable) Fail("cannot write " + map + ": it is also the executable");
-  CheckOutput(map, withExecutable);
+  host::OutputNames outputs;
+  outputs.Add(executable);
+  if (const std::string* other = outputs.Add(map)) Fail("cannot write " + map + ": " + host::SameOutputText(map, *other));
+}
+
+// Writes the whole file to a temporary beside `name`; nothing is in `name`'s
+// place until Commit.
+void WriteFile(host::ReplacementFile& file, const std::string& name, const std::string& bytes,
+               const host::InputFiles& inputs) {
+  host::OutputPlace place = file.Create(name, inputs);
+  if (place == host::OutputPlace::kIsInput) Fail("cannot write " + name + ": " + host::SameFileText(name, file.ClashingInput()));
+  if (place != host::OutputPlace::kFree || !file.Write(bytes)) Fail("cannot write " + name);
 }
 
 void Link(const std::string& commandText, std::string& executable, host::InputFiles& inputs) {
@@ -120,12 +117,13 @@ void Link(const std::string& commandText, std::string& executable, host::InputFi
   Program program = Link(std::move(objects), libraries);
   for (const std::string& warning : program.warnings) std::printf("tavolink: warning: %s\n", warning.c_str());
   std::vector<uint8_t> file = BuildMzFile(program);
-  WriteFile(executable, std::string(file.begin(), file.end()), inputs);
-  if (!map.empty()) {
-    host::InputFiles withExecutable = inputs;
-    withExecutable.Add(executable);
-    WriteFile(map, MapText(program), withExecutable);
-  }
+  // Both files are written whole before either takes its place, so a link
+  // that fails on the way leaves the old executable and map as they were.
+  host::ReplacementFile executableFile, mapFile;
+  WriteFile(executableFile, executable, std::string(file.begin(), file.end()), inputs);
+  if (!map.empty()) WriteFile(mapFile, map, MapText(program), inputs);
+  if (!executableFile.Commit()) Fail("cannot write " + executable);
+  if (!map.empty() && !mapFile.Commit()) Fail("cannot write " + map);
 }
 
 }  // namespace
@@ -151,11 +149,10 @@ int RunTavolink(const std::vector<std::string>& arguments) {
     }
     Link(text, executable, inputs);
   } catch (const LinkError& error) {
+    // Nothing was put in the outputs' places: an executable or map an
+    // earlier link left stays as it was.
     std::printf("tavolink: %s\n", error.message.c_str());
     std::fflush(stdout);
-    // No executable is left that could pass for the result of this link;
-    // one that is an input, read-only, a directory or a device stays.
-    if (!executable.empty()) host::RemoveStaleOutput(executable, inputs);
     return kExitLinkFailed;
   }
   return kExitLinked;

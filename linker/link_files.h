@@ -9,7 +9,7 @@ namespace tavolink {
 
 // Exit codes.
 inline constexpr int kExitLinked = 0;
-inline constexpr int kExitLinkFailed = 1;  // the message says why; no executable is left
+inline constexpr int kExitLinkFailed = 1;  // the message says why; the old executable and map stay as they were
 inline constexpr int kExitUsage = 2;
 
 // Runs one link for the arguments after the program name, joined by blanks.

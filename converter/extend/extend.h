@@ -111,6 +111,7 @@ enum class Helper {  // in the order the routines follow the program
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
+  PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -300,6 +301,12 @@ enum class PrintKind { Screen, Printer, File };
 constexpr int kTabMarker = -1;
 constexpr int kSpaceMarker = -2;
 void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, char fileCharacter);
+// The result of CHR$(n) for an n that may be 0 (anything but a constant
+// above 0), EXTEND only: an item that may be a zero byte, which a TAVO
+// string cannot hold (CHR$(0) is the empty string there), so LPRINT and
+// PRINT # write that byte themselves.
+constexpr int kCharacterMarker = -6;
+void MarkCharacterResult(Pass1Value& result);
 void PrintZoneComma(PrintKind kind, char fileCharacter);
 
 // PRINT USING, LPRINT USING and PRINT# n, USING. `formatLines` are the

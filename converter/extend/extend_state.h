@@ -14,7 +14,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::PowerReal) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::PrinterCharacter) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.

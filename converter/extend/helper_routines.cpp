@@ -74,6 +74,7 @@ constexpr std::string_view kHelperFiles[] = {
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
     "power_real",   // PowerReal
+    "printer_character",  // PrinterCharacter
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 

@@ -1,7 +1,8 @@
 // PRINT, LPRINT and PRINT# items as GW-BASIC prints them: numbers with
 // their sign position and a blank behind, print zones of 14 columns for
-// ",", TAB(n) and SPC(n), and on the screen a new line for an item that does
-// not fit the rest of the line and for a line feed in it.
+// ",", TAB(n) and SPC(n), on the screen a new line for an item that does
+// not fit the rest of the line and for a line feed in it, and on the
+// printer and in a file the zero byte of CHR$(0).
 #include <string>
 
 #include "converter/extend/extend.h"
@@ -17,6 +18,31 @@ bool MakeZoneMark(Pass1Value& result) {
   result.keyword = kZoneMarker;
   return true;
 }
+
+void MarkCharacterResult(Pass1Value& result) {
+  if (Extend().on) result.keyword = kCharacterMarker;
+}
+
+namespace {
+
+// A CHR$ item on the printer or in a file: CHR$(0) is the empty string in
+// TAVO, so the zero byte GW-BASIC writes is written by itself (through DOS
+// for the printer; PRINT # without NONULL writes an empty text's zero byte).
+void PrintCharacterItem(PrintKind kind, const Pass1Value& item, const std::string& prefix) {
+  WriteFormat("TAVO_S$ = %s\n", item.text);
+  if (kind == PrintKind::Printer) {
+    CallHelper(Helper::PrinterCharacter);
+    return;
+  }
+  WriteText("TAVO_K = LEN(TAVO_S$)\n");
+  WriteText("IF TAVO_K = 0 THEN\n");
+  WriteFormat("%sTAVO_S$\n", prefix.c_str());
+  WriteText("ELSE\n");
+  WriteFormat("%sTAVO_S$ NONULL\n", prefix.c_str());
+  WriteText("ENDIF\n");
+}
+
+}  // namespace
 
 void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, char fileCharacter) {
   if (afterComma) PrintZoneComma(kind, fileCharacter);
@@ -39,6 +65,10 @@ void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, 
       WriteFormat("%sTAVO_S$ NONULL\n", prefix.c_str());
     else
       WriteFormat("%s TAVO_S$;\n", statement);
+    return;
+  }
+  if (item.keyword == kCharacterMarker && kind != PrintKind::Screen) {
+    PrintCharacterItem(kind, item, prefix);
     return;
   }
   const char* text = item.text;

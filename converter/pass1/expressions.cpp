@@ -290,6 +290,7 @@ void AppendArgument(Pass1Value& list, const Pass1Value& before, const Pass1Value
     slot.type = next.type;
     slot.hashMark = next.hashMark;
     slot.isDouble = next.isDouble;
+    slot.positiveConstant = next.positiveConstant;
   }
   ++list.count;
 }

@@ -296,6 +296,7 @@ bool CallString(Pass1Value& result, const FunctionRow& row, const Arguments& a) 
       WriteFormat(row.text, s, a.Name(0));
       ReleaseResult(a[0]);
       MakeResult(result, s, ValueType::String);
+      if (row.keyword == KW_CHR_DOLLAR && !a[0].positiveConstant) MarkCharacterResult(result);
       return true;
     }
 

@@ -26,6 +26,7 @@ struct ArgumentSlot {
   ValueType type;
   bool hashMark;  // written as #x
   bool isDouble;  // a value GW-BASIC holds in double precision
+  bool positiveConstant;  // a numeric constant above 0
 };
 
 struct Pass1Value {

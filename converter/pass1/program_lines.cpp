@@ -50,6 +50,11 @@ void CollectProgramLines(std::string_view text) {
   }
 }
 
+void ClearProgramLines() {
+  g_programLines.clear();
+  g_currentLine.clear();
+}
+
 void StartProgramLine(const Pass1Value& lineNumber) {
   g_currentLine = LabelDigits(lineNumber.text);
   WriteFormat("L%s:\n", g_currentLine.c_str());

@@ -18,6 +18,9 @@ namespace pass1 {
 // Notes the line numbers of the whole program text (each physical line's
 // leading digits) before the parse, for the jump check of ReferToLine.
 void CollectProgramLines(std::string_view text);
+// Forgets them and the current line (the end of a translation, so that the
+// next one in the same process starts as the first did).
+void ClearProgramLines();
 
 // The GW-BASIC line being translated, without leading zeros ("" before the first).
 const char* CurrentProgramLine();

@@ -99,6 +99,7 @@ void ResetTranslator() {
   ClearLoopStacks();
   ClearStatementState();
   ClearExtendedState();
+  ClearProgramLines();
 }
 
 // Opens the files, shows the progress box, parses, then writes NAME.LBL.

@@ -54,7 +54,7 @@ class RunOutputs {
   // Checks `path` without making or changing anything, so that every output
   // is checked before the first one is emptied: the usage error's message
   // when it would be refused (its folder missing, its place not writable,
-  // an input, or an existing file another output already names).
+  // an input, or the place another output already names).
   bool Check(const std::string& path, std::string& error) {
     std::string input;
     host::OutputPlace place = host::CheckOutputPlace(path, inputs_, &input);
@@ -69,13 +69,9 @@ class RunOutputs {
       error = "cannot write " + path;
       return false;
     }
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      host::FileIdentity identity{info.st_dev, info.st_ino};
-      if (const std::string* other = checked_.Find(identity)) {
-        error = "cannot write " + path + ": it is the same file as " + *other + ", which this run also writes";
-        return false;
-      }
-      checked_.Add(path, identity);
+    if (const std::string* other = checked_.Add(path)) {
+      error = "cannot write " + path + ": " + host::SameOutputText(path, *other);
+      return false;
     }
     return true;
   }
@@ -91,19 +87,29 @@ class RunOutputs {
       error = "cannot write " + path;
       return false;
     }
+    made_.push_back(&file);
     if (file.IsNullDevice()) return true;
     if (const std::string* other = written_.Find(file.Identity())) {
-      error = "cannot write " + path + ": it is the same file as " + *other + ", which this run also writes";
+      error = "cannot write " + path + ": " + host::SameOutputText(path, *other);
       return false;
     }
     written_.Add(path, file.Identity());
     return true;
   }
 
+  // The run does not start after all: every output made for it is removed
+  // again (a file it emptied included, which held nothing of this run).
+  int Refuse(int status) {
+    for (host::OutputFile* file : made_) file->Discard();
+    made_.clear();
+    return status;
+  }
+
  private:
   const host::InputFiles& inputs_;
   host::InputFiles written_;
-  host::InputFiles checked_;
+  host::OutputNames checked_;
+  std::vector<host::OutputFile*> made_;
 };
 
 // The final screen on standard output: one line per row, each without its
@@ -264,11 +270,9 @@ int RunProgram(emulator::DosMachine& machine, Options& options) {
       std::fprintf(stderr, "tavorun: %s\n", error.c_str());
       return kLoadError;
     }
-    options.debug.traceOut = &std::cerr;
-    if (!options.traceFile.empty()) {
-      if (!outputs.Create(traceFile, options.traceFile, error)) return UsageError(error);
-      options.debug.traceOut = &traceStream;
-    }
+    // The trace file is made once the debugger has taken the program, so
+    // a refused session leaves whatever is at its name as it was.
+    options.debug.traceOut = options.traceFile.empty() ? &std::cerr : &traceStream;
     options.debug.out = &std::cerr;
     options.debug.commands = &std::cin;
     options.debug.echoCommands = !isatty(STDIN_FILENO);
@@ -286,6 +290,8 @@ int RunProgram(emulator::DosMachine& machine, Options& options) {
       }
       if (at != line) std::fprintf(stderr, "tavorun: --break %d: that line has no code, stopping at line %d\n", line, at);
     }
+    if (!options.traceFile.empty() && !outputs.Create(traceFile, options.traceFile, error))
+      return outputs.Refuse(UsageError(error));
   }
 
   // Keys: the script first; then, on the live screen, the terminal's
@@ -309,10 +315,10 @@ int RunProgram(emulator::DosMachine& machine, Options& options) {
       {&serialOutputs[1], &options.serialFiles[1]}, {&serialOutputs[2], &options.serialFiles[2]},
       {&serialOutputs[3], &options.serialFiles[3]}, {&soundOutput, &options.soundFile}};
   for (const auto& [device, path] : deviceFiles) {
-    if (!path->empty() && !outputs.Create(device->file, *path, error)) return UsageError(error);
+    if (!path->empty() && !outputs.Create(device->file, *path, error)) return outputs.Refuse(UsageError(error));
   }
   if (!options.screenshotFile.empty() && !outputs.Create(screenshot, options.screenshotFile, error))
-    return UsageError(error);
+    return outputs.Refuse(UsageError(error));
   // The screenshot is empty until the run ends: a break removes it, so no
   // empty picture passes for one taken.
   if (screenshot.IsOpen() && !screenshot.IsNullDevice())

@@ -213,6 +213,44 @@ TEST_F(TavorunDebug, OptionErrors) {
             "tavorun: --break 1: that line has no code, stopping at line 2\nBreak at line 2: FOR I = 1 TO 2\n");
 }
 
+// A session the debugger refuses (a stale NAME.DBG, a break line without
+// code) makes no trace file and no device file, and leaves an old one as it
+// was.
+TEST_F(TavorunDebug, RefusedSessionLeavesTheTraceFileAsItWas) {
+  // A debug file of a compile with X does not fit the program compiled
+  // again without it.
+  Compile({"X"});
+  fs::copy_file(directory_ / "prog.dbg", directory_ / "stale.dbg");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"stale debug file", {"--trace-file", "trace.txt", "--printer", "lpt.txt", "prog.com"}, 241},
+      {"break line without code", {"--trace-file", "trace.txt", "--printer", "lpt.txt", "--break", "11", "prog.com"}, 240},
+  };
+  for (const Case& c : cases) {
+    for (bool old : {false, true}) {
+      if (c.exitCode == 241) {
+        Compile({});
+        fs::copy_file(directory_ / "stale.dbg", directory_ / "prog.dbg", fs::copy_options::overwrite_existing);
+      } else {
+        Compile({"X"});
+      }
+      fs::remove(directory_ / "trace.txt");
+      if (old) Write("trace.txt", "old trace");
+      ProcessRun run = Tavorun(c.arguments);
+      EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
+      EXPECT_EQ(fs::exists(directory_ / "trace.txt"), old) << c.what;
+      if (old) {
+        EXPECT_EQ(ReadFileText(directory_ / "trace.txt"), "old trace") << c.what;
+      }
+      EXPECT_FALSE(fs::exists(directory_ / "lpt.txt")) << c.what;
+    }
+  }
+}
+
 // DOSBox's INT 3 handler returns at once: a program compiled with X shows
 // there the same screen as in tavorun without the debugger.
 TEST_F(TavorunDebug, ProgramWithXRunsInDosbox) {

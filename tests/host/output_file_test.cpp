@@ -1,10 +1,15 @@
 // OutputFile, the one way the kit writes a file: what may be in an output's
 // place and what becomes of it, and what becomes of the files around it.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +18,7 @@
 #include "tests/host/temp_dir.h"
 
 #include "host/output_file.h"
+#include "host/signals.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +176,152 @@ TEST(OutputFile, StaleOutputsRemovedOnlyWhenTheyMayBe) {
   EXPECT_EQ(dir.Read("HARD.COM"), "source");
   EXPECT_EQ(dir.Read("RO.COM"), "ro");
   EXPECT_TRUE(fs::is_fifo(dir.File("FIFO.COM")));
+}
+
+// The names in a folder other than the given ones (left-over temporaries).
+std::vector<std::string> OtherEntries(const Folder& dir, std::vector<std::string> expected) {
+  std::vector<std::string> others;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
+  }
+  return others;
+}
+
+// A ReplacementFile leaves what is at its name exactly as it was until
+// Commit: after Discard, a refusal or a failed write the old file, link or
+// input is unchanged and no temporary is left; Commit replaces a link, not
+// what it points to.
+TEST(ReplacementFile, NameKeepsItsOldFileUntilCommit) {
+  Folder dir;
+  Folder outside;
+  dir.Write("SRC.OBJ", "source");
+  dir.Write("OLD.EXE", "old");
+  outside.Write("victim.txt", "outside");
+  fs::create_symlink(outside.File("victim.txt"), dir.File("LINK.EXE"));
+  fs::create_hard_link(dir.File("SRC.OBJ"), dir.File("HARD.EXE"));
+  dir.Write("RO.EXE", "ro");
+  ::chmod(dir.File("RO.EXE").c_str(), 0444);
+  host::InputFiles inputs;
+  inputs.Add(dir.File("SRC.OBJ"));
+  const std::vector<std::string> names = {"SRC.OBJ", "OLD.EXE", "LINK.EXE", "HARD.EXE", "RO.EXE"};
+
+  {
+    host::ReplacementFile file;
+    ASSERT_EQ(file.Create(dir.File("OLD.EXE"), inputs), host::OutputPlace::kFree);
+    EXPECT_TRUE(file.Write("new"));
+    EXPECT_EQ(dir.Read("OLD.EXE"), "old") << "written before Commit";
+    file.Discard();
+    EXPECT_EQ(dir.Read("OLD.EXE"), "old");
+  }
+  {
+    host::ReplacementFile file;  // dropped unfinished: the destructor discards
+    ASSERT_EQ(file.Create(dir.File("OLD.EXE"), inputs), host::OutputPlace::kFree);
+    file.Write("new");
+  }
+  EXPECT_EQ(dir.Read("OLD.EXE"), "old");
+  EXPECT_EQ(OtherEntries(dir, names), std::vector<std::string>{});
+
+  host::ReplacementFile refused;
+  EXPECT_EQ(refused.Create(dir.File("HARD.EXE"), inputs), host::OutputPlace::kIsInput);
+  EXPECT_EQ(refused.ClashingInput(), dir.File("SRC.OBJ"));
+  EXPECT_FALSE(refused.Commit());
+  EXPECT_EQ(refused.Create(dir.File("RO.EXE"), inputs), host::OutputPlace::kNotWritable);
+  EXPECT_EQ(refused.Create(dir.File("NO-FOLDER/A.EXE"), inputs), host::OutputPlace::kNotWritable);
+  EXPECT_EQ(dir.Read("SRC.OBJ"), "source");
+  EXPECT_EQ(dir.Read("RO.EXE"), "ro");
+
+  for (const char* name : {"OLD.EXE", "LINK.EXE", "NEW.EXE"}) {
+    host::ReplacementFile file;
+    ASSERT_EQ(file.Create(dir.File(name), inputs), host::OutputPlace::kFree) << name;
+    EXPECT_TRUE(file.Write("whole"));
+    EXPECT_TRUE(file.Commit()) << name;
+    EXPECT_EQ(dir.Read(name), "whole") << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.File(name)))) << name;
+  }
+  EXPECT_EQ(outside.Read("victim.txt"), "outside");
+  std::vector<std::string> made = names;
+  made.push_back("NEW.EXE");
+  EXPECT_EQ(OtherEntries(dir, made), std::vector<std::string>{});
+
+  host::ReplacementFile nullDevice;  // written directly, never renamed over
+  ASSERT_EQ(nullDevice.Create("/dev/null"), host::OutputPlace::kFree);
+  EXPECT_TRUE(nullDevice.Write("gone"));
+  EXPECT_TRUE(nullDevice.Commit());
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Two outputs of one run clash on the same name in the same folder however
+// the path spells it, and on two names of one existing file; a link in an
+// output's place is its own place, the null device is shared.
+TEST(OutputNames, TwoOutputsOnOneFileAreFound) {
+  Folder dir;
+  fs::create_directory(dir.File("SUB"));
+  dir.Write("OLD.EXE", "old");
+  fs::create_hard_link(dir.File("OLD.EXE"), dir.File("HARD.MAP"));
+  fs::create_symlink(dir.File("OLD.EXE"), dir.File("LINK.MAP"));
+  struct Case {
+    std::string first, second;
+    bool clash;
+  };
+  const Case cases[] = {
+      {dir.File("A.EXE"), dir.File("A.EXE"), true},
+      {dir.File("A.EXE"), dir.File("SUB/../A.EXE"), true},
+      {dir.File("A.EXE"), dir.path() + "//A.EXE", true},
+      {dir.File("OLD.EXE"), dir.File("HARD.MAP"), true},
+      {dir.File("A.EXE"), dir.File("A.MAP"), false},
+      {dir.File("A.EXE"), dir.File("SUB/A.EXE"), false},
+      {dir.File("A.EXE"), dir.File("a.exe"), false},
+      {dir.File("OLD.EXE"), dir.File("LINK.MAP"), false},
+      {"/dev/null", "/dev/null", false},
+  };
+  for (const Case& c : cases) {
+    host::OutputNames outputs;
+    EXPECT_EQ(outputs.Add(c.first), nullptr) << c.first;
+    const std::string* other = outputs.Add(c.second);
+    EXPECT_EQ(other != nullptr, c.clash) << c.first << " and " << c.second;
+    if (other != nullptr) {
+      EXPECT_EQ(*other, c.first);
+    }
+  }
+  EXPECT_EQ(host::SameOutputText("A.MAP", "A.EXE"), "A.MAP is the same file as A.EXE, which this run writes");
+}
+
+// The break-removal table holds every file a run makes: each of its
+// entries is taken, with names up to the host's longest path, and a break
+// removes all of them (and nothing else).
+TEST(BreakRemoval, ABreakRemovesEveryFileTaken) {
+  Folder dir;
+  std::string deep = dir.path();
+  while (deep.size() < 3000) {
+    deep += "/" + std::string(200, 'd');
+    fs::create_directory(deep);
+  }
+  dir.Write("KEEP.TXT", "kept");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    host::InstallBreakHandler(7);
+    int taken = 0;
+    for (int i = 0; i < host::kMaxBreakRemovals; ++i) {
+      std::string path = (i == 0 ? deep : dir.path()) + "/F" + std::to_string(i);
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      struct stat info;
+      if (fd < 0 || ::fstat(fd, &info) != 0) ::_exit(2);
+      ::close(fd);
+      if (host::RemoveOnBreak(path.c_str(), {info.st_dev, info.st_ino})) ++taken;
+    }
+    if (taken != host::kMaxBreakRemovals) ::_exit(3);
+    ::raise(SIGTERM);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_FALSE(fs::exists(deep + "/F0"));
+  EXPECT_EQ(OtherEntries(dir, {"KEEP.TXT", std::string(200, 'd')}), std::vector<std::string>{});
+  EXPECT_EQ(dir.Read("KEEP.TXT"), "kept");
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ TEST_F(TavolinkFiles, HelpPrintsTheUsageAndSucceeds) {
   }
 }
 
-// Malformed and unlinkable objects: each gives its message, exit code 1,
-// and takes away the program an earlier link left.
+// Malformed and unlinkable objects: each gives its message and exit code 1,
+// and leaves the program and map an earlier link left as they were, with
+// no file of its own beside them.
 TEST_F(TavolinkFiles, MalformedObjectsFailLoudlyAndLeaveNoProgram) {
   CompileObject("good", "PRINT 1\n");
   CompileObject("sub", "SUB \"S\"\nENDSUB\n");
@@ -252,21 +253,33 @@ TEST_F(TavolinkFiles, MalformedObjectsFailLoudlyAndLeaveNoProgram) {
       {"good+sub+again", "public S is defined in both"},
       {"good+missing", "cannot find object file missing.OBJ"},
   };
+  size_t entries = 0;
+  WriteText(dir / "out.exe", "old program");
+  WriteText(dir / "out.map", "old map");
+  for (auto& entry : fs::directory_iterator(dir)) entries += entry.exists() ? 1 : 0;
   for (const Case& test : cases) {
-    WriteText(dir / "out.exe", "stale");
     testing::CommandRun run = Tavolink(std::string(test.objects) + ",out,out;");
     EXPECT_EQ(run.exitCode, 1) << test.objects;
     EXPECT_NE(run.output.find("tavolink: "), std::string::npos) << test.objects;
     EXPECT_NE(run.output.find(test.message), std::string::npos) << test.objects << ": " << run.output;
-    EXPECT_FALSE(fs::exists(dir / "out.exe")) << test.objects;
-    EXPECT_FALSE(fs::exists(dir / "out.map")) << test.objects;
+    EXPECT_EQ(ReadText(dir / "out.exe"), "old program") << test.objects;
+    EXPECT_EQ(ReadText(dir / "out.map"), "old map") << test.objects;
+    size_t now = 0;
+    for (auto& entry : fs::directory_iterator(dir)) now += entry.exists() ? 1 : 0;
+    EXPECT_EQ(now, entries) << test.objects << ": a file is left beside the outputs";
   }
+  // A link that succeeds replaces both.
+  ASSERT_EQ(Tavolink("good,out,out;").exitCode, 0);
+  EXPECT_EQ(Run(dir / "out.exe"), "     1");
+  EXPECT_NE(ReadText(dir / "out.map"), "old map");
 }
 
 // tavolink never writes onto one of its inputs (the message names both,
-// nothing is written, the input stays), never the map onto the executable,
-// never through a link (the link is replaced), into a FIFO or over a
-// read-only executable; a link that fails removes no input.
+// nothing is written, the input stays), never the map onto the executable
+// (the same name however spelt, or a hard link to it: found before either
+// is written, so an old executable stays), never through a link (the link
+// is replaced), into a FIFO or over a read-only executable; a link that
+// fails removes no input.
 TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
   CompileObject("main", "PRINT 1\n");
   CompileObject("sub", "SUB \"S\"\nENDSUB\n");
@@ -275,7 +288,7 @@ TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
   const std::vector<uint8_t> subObject = ReadBytes(dir / "sub.obj");
   fs::remove(dir / "main.exe");
   fs::remove(dir / "main.map");
-  enum class Place { kNothing, kSymlinkOutside, kDanglingSymlink, kHardLinkToSub, kFifo, kReadOnly };
+  enum class Place { kNothing, kSymlinkOutside, kDanglingSymlink, kHardLinkToSub, kHardLinkToOldExe, kFifo, kReadOnly };
   struct Case {
     const char* command;
     const char* placeName;  // where `place` is put
@@ -288,7 +301,12 @@ TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
        "tavolink: cannot write sub.obj: sub.obj is the same file as sub.obj, which this run reads\n"},
       {"main+sub,out.exe,sub.obj;", nullptr, Place::kNothing, 1,
        "tavolink: cannot write sub.obj: sub.obj is the same file as sub.obj, which this run reads\n"},
-      {"main,out.exe,out.exe;", nullptr, Place::kNothing, 1, "tavolink: cannot write out.exe: it is also the executable\n"},
+      {"main,out.exe,out.exe;", nullptr, Place::kNothing, 1,
+       "tavolink: cannot write out.exe: out.exe is the same file as out.exe, which this run writes\n"},
+      {"main,out.exe,./out.exe;", nullptr, Place::kNothing, 1,
+       "tavolink: cannot write ./out.exe: ./out.exe is the same file as out.exe, which this run writes\n"},
+      {"main,out.exe,link.map;", "link.map", Place::kHardLinkToOldExe, 1,
+       "tavolink: cannot write link.map: link.map is the same file as out.exe, which this run writes\n"},
       {"main+sub,out.exe,link.map;", "link.map", Place::kHardLinkToSub, 1,
        "tavolink: cannot write link.map: link.map is the same file as sub.obj, which this run reads\n"},
       {"main+sub,out.exe;", "out.exe", Place::kHardLinkToSub, 1,
@@ -311,6 +329,10 @@ TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
         case Place::kSymlinkOutside: fs::create_symlink(outside / "victim.txt", place); break;
         case Place::kDanglingSymlink: fs::create_symlink(outside / "new.txt", place); break;
         case Place::kHardLinkToSub: fs::create_hard_link(dir / "sub.obj", place); break;
+        case Place::kHardLinkToOldExe:
+          WriteText(dir / "out.exe", "old program");
+          fs::create_hard_link(dir / "out.exe", place);
+          break;
         case Place::kFifo: ASSERT_EQ(::mkfifo(place.c_str(), 0666), 0); break;
         case Place::kReadOnly:
           WriteText(place, "old");
@@ -326,9 +348,14 @@ TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "out.map"))) << c.command;
     } else {
       EXPECT_EQ(run.output.substr(0, c.message.size()), c.message) << c.command;
-      if (c.placeName == nullptr || std::string(c.placeName) != "out.exe") {
+      if (c.place == Place::kHardLinkToOldExe) {
+        EXPECT_EQ(ReadText(dir / "out.exe"), "old program") << c.command;
+      } else if (c.placeName == nullptr || std::string(c.placeName) != "out.exe") {
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "out.exe"))) << c.command << ": no executable is left";
       }
+    }
+    for (auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << c.command << ": " << entry.path() << " is left";
     }
     EXPECT_EQ(ReadBytes(dir / "main.obj"), mainObject) << c.command;
     EXPECT_EQ(ReadBytes(dir / "sub.obj"), subObject) << c.command;

@@ -7,7 +7,9 @@
 // prints in tavorun must equal helpers/NAME.screen; where there is a
 // helpers/NAME.sound, the tones tavorun logs (--sound) must equal it, and
 // where there is a helpers/NAME.png, the final screen's pixels
-// (--screenshot) must equal that picture's. Every routine of the
+// (--screenshot) must equal that picture's; where there is a
+// helpers/NAME.printer, the bytes tavorun's printer gets (--printer) must
+// equal it exactly. Every routine of the
 // converter is a case, so a routine without a driver fails.
 // TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files, for review.
 #include <gtest/gtest.h>
@@ -77,6 +79,8 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   if (fs::exists(keys)) arguments.insert(arguments.end(), {"--keys-file", keys.string()});
   if (fs::exists(sound)) arguments.insert(arguments.end(), {"--sound", name + ".log"});
   if (fs::exists(picture)) arguments.insert(arguments.end(), {"--screenshot", name + ".png"});
+  const fs::path printer = fs::path(EXTEND_DRIVERS_DIR) / (name + ".printer");
+  if (fs::exists(printer)) arguments.insert(arguments.end(), {"--printer", name + ".lpt"});
   arguments.push_back(name + ".com");
   testing::CommandRun ran = testing::RunCommand(directory_, TAVORUN_PROGRAM, "tavorun", arguments);
   EXPECT_EQ(ran.exitCode, 0);
@@ -87,6 +91,10 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   EXPECT_EQ(ran.output, expected) << program;
   if (fs::exists(sound)) {
     EXPECT_EQ(testing::ReadFileText(directory_ / (name + ".log")), testing::ReadFileText(sound));
+  }
+  if (fs::exists(printer)) {
+    EXPECT_EQ(::testing::PrintToString(testing::ReadFileText(directory_ / (name + ".lpt"))),
+              ::testing::PrintToString(testing::ReadFileText(printer)));
   }
   if (fs::exists(picture)) {
     emulator_test::DecodedPng shown = emulator_test::DecodePng((directory_ / (name + ".png")).string());

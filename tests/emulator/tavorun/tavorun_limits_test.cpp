@@ -330,7 +330,7 @@ TEST_F(TavorunLimitsTest, TwoOutputsOnOneFileAreRefused) {
   Child child = Tavorun({"--printer", "OUT.TXT", "--com1", "OUT.TXT", "PROG.COM"});
   EXPECT_EQ(child.status, 240) << child.err;
   EXPECT_EQ(child.err,
-            "tavorun: cannot write OUT.TXT: it is the same file as OUT.TXT, which this run also writes (see tavorun "
+            "tavorun: cannot write OUT.TXT: OUT.TXT is the same file as OUT.TXT, which this run writes (see tavorun "
             "--help)\n");
 }
 
@@ -345,7 +345,11 @@ TEST_F(TavorunLimitsTest, RefusedOutputLeavesTheOthersAsTheyWere) {
       {{"--printer", "OUT.TXT", "--screenshot", "PROG.COM"},
        "cannot write PROG.COM: PROG.COM is the same file as PROG.COM, which this run reads"},
       {{"--printer", "OUT.TXT", "--com1", "OUT.TXT"},
-       "cannot write OUT.TXT: it is the same file as OUT.TXT, which this run also writes"},
+       "cannot write OUT.TXT: OUT.TXT is the same file as OUT.TXT, which this run writes"},
+      {{"--printer", "OUT.TXT", "--com1", "./OUT.TXT"},
+       "cannot write ./OUT.TXT: ./OUT.TXT is the same file as OUT.TXT, which this run writes"},
+      {{"--printer", "OUT.TXT", "--com1", "NEW.TXT", "--sound", "./NEW.TXT"},
+       "cannot write ./NEW.TXT: ./NEW.TXT is the same file as NEW.TXT, which this run writes"},
       {{"--com2", "OUT.TXT", "--sound", "RO.TXT"}, "cannot write RO.TXT"},
       {{"--printer", "OUT.TXT", "--screenshot", "missing/SHOT.PNG"}, "cannot write missing/SHOT.PNG"},
   };
@@ -360,6 +364,7 @@ TEST_F(TavorunLimitsTest, RefusedOutputLeavesTheOthersAsTheyWere) {
     EXPECT_EQ(child.status, 240) << c.message << ": " << child.err;
     EXPECT_EQ(child.err, "tavorun: " + c.message + " (see tavorun --help)\n");
     EXPECT_EQ(ReadFile("OUT.TXT"), "kept") << c.message;
+    EXPECT_FALSE(std::filesystem::exists(root + "/NEW.TXT")) << c.message;
     ::chmod((root + "/RO.TXT").c_str(), 0644);
   }
 }

@@ -1,0 +1,7 @@
+10 REM Printer codes with zero bytes
+20 LPRINT CHR$(27);CHR$(64);
+30 LPRINT CHR$(27);"C";CHR$(0);CHR$(11);
+40 FOR I = 0 TO 2: LPRINT CHR$(I);: NEXT I
+50 LPRINT "TEXT"
+60 LPRINT CHR$(0)
+70 PRINT "SENT"

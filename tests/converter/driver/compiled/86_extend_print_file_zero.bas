@@ -1,0 +1,9 @@
+10 REM Zero bytes in a file
+20 OPEN "O", #1, "CODES.BIN"
+30 PRINT #1, "A";CHR$(0);"B"
+40 Z = 0: PRINT #1, CHR$(Z);CHR$(Z + 1)
+50 PRINT #1, CHR$(0)
+60 CLOSE #1
+70 OPEN "I", #1, "CODES.BIN"
+80 PRINT LOF(1)
+90 CLOSE #1
