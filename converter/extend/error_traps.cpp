@@ -332,6 +332,14 @@ void CheckFileError() { CheckFile(nullptr); }
 
 void CheckFileRead(const char* text) { CheckFile(text); }
 
+void CheckRenamedFile() {
+  if (!Extend().on || Extend().defining != nullptr) return;
+  WriteText("IF ERROR = 5 THEN\n");
+  RaiseError("58");
+  WriteText("ENDIF\n");
+  CheckFile(nullptr);
+}
+
 void CheckHelperArgument(Helper helper) {
   if (!RaisesTrappedErrors()) return;
   // GW-BASIC's largest single is 1.701411E+38, e^88.02969.

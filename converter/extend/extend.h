@@ -272,6 +272,9 @@ void CheckFileError();
 // The same after a read, whose text (a variable) is handed on: a last line
 // without CR LF is read, not past the end.
 void CheckFileRead(const char* text);
+// After NAME: DOS refuses a new name that exists with "access denied",
+// which is GW-BASIC's "File already exists".
+void CheckRenamedFile();
 // Before a division by `divisor` (a variable): "Division by zero" raised
 // when it is 0, in a program with a trap.
 void CheckDivisor(const char* divisor);
