@@ -17,6 +17,13 @@ namespace host {
 // device such as /dev/zero never ends.
 std::FILE* OpenRegularFile(const std::string& path);
 
+// The whole of a regular file as DOS text, as TextReader reads it: CR LF
+// folded into LF (a lone CR stays), nothing from the first Ctrl-Z on. False
+// when it cannot be opened or is not a regular file.
+bool ReadWholeText(const std::string& path, std::string& text);
+// The same with the line ends as they are in the file (CR LF stays).
+bool ReadTextBytes(const std::string& path, std::string& text);
+
 class TextReader {
  public:
   TextReader() = default;
@@ -64,14 +71,29 @@ class TextWriter {
   const std::string& ClashingInput() const { return file_.ClashingInput(); }
   // Writes text, turning every '\n' into CR LF.
   void Write(std::string_view text);
+  // From now on the text collects in memory and goes to the file in large
+  // blocks and at Close: many short writes cost little. Only for a program
+  // that never exits with this file open (what is collected would be lost).
+  void CollectWrites() { collecting_ = true; }
   // Closes the file; false when any write failed.
-  bool Close() { return file_.Close(); }
+  bool Close() {
+    WriteCollected();
+    return file_.Close();
+  }
   // Closes and removes the file: one cut short must not pass for whole.
-  void Discard() { file_.Discard(); }
+  void Discard() {
+    collectedSize_ = 0;
+    file_.Discard();
+  }
 
  private:
+  void WriteCollected();
+
   OutputFile file_;
   std::string converted_;  // the text of the last Write with CR LF line ends
+  bool collecting_ = false;
+  std::string collected_;  // written text not yet handed to the file (CollectWrites) ...
+  size_t collectedSize_ = 0;  // ... in its first collectedSize_ bytes
 };
 
 }  // namespace host

@@ -9,8 +9,6 @@ namespace gwtrans {
 
 namespace {
 
-// Pieces in which the files are read; a longer line is counted once all the same.
-constexpr size_t kReadPiece = 4096;
 // pass 2 copies a GW-BASIC line into REM lines of at most this many
 // characters; with EXTEND into shorter ones that tavoc accepts.
 constexpr size_t kSourceCopyPiece = 127;
@@ -20,27 +18,31 @@ constexpr size_t kExtendedSourceCopyPiece = 70;
 // a Ctrl-Z), without its line end. False when the file cannot be read.
 template <typename LineFunction>
 bool ForEachLine(const std::string& name, LineFunction line) {
-  host::TextReader reader;
-  if (!reader.Open(name)) return false;
-  std::string piece, text;
-  while (reader.ReadLine(piece, kReadPiece)) {
-    text += piece;
-    if (text.back() != '\n') continue;
-    text.pop_back();
-    line(text);
-    text.clear();
+  std::string text;
+  if (!host::ReadTextBytes(name, text)) return false;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+      line(rest);
+      break;
+    }
+    // A CR right before the LF is part of the line end; a lone CR is text.
+    line(rest.substr(0, end > 0 && rest[end - 1] == '\r' ? end - 1 : end));
+    rest.remove_prefix(end + 1);
   }
-  if (!text.empty()) line(text);
   return true;
 }
 
 bool IsSyntaxErrorLine(std::string_view line) {
   size_t digits = 0;
   while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-  return digits > 0 && line.compare(digits, 2, ": ") == 0;
+  return digits > 0 && digits + 1 < line.size() && line[digits] == ':' && line[digits + 1] == ' ';
 }
 
-bool IsErrorLine(std::string_view line) { return line.compare(0, 3, "***") == 0 || IsSyntaxErrorLine(line); }
+bool IsErrorMark(std::string_view line) { return line.size() >= 3 && line[0] == '*' && line[1] == '*' && line[2] == '*'; }
+
+bool IsErrorLine(std::string_view line) { return IsErrorMark(line) || IsSyntaxErrorLine(line); }
 
 // Counts the lines of NAME.TAV. The copies of the GW-BASIC source are REM
 // lines that pass 2 writes after an empty line (a long source line goes on
@@ -48,14 +50,14 @@ bool IsErrorLine(std::string_view line) { return line.compare(0, 3, "***") == 0 
 void CountTav(const std::string& name, size_t copyPiece, ConversionSummary& summary) {
   bool afterEmpty = false, inSourceCopy = false;
   size_t copiedLength = 0;
-  ForEachLine(name, [&](const std::string& line) {
+  ForEachLine(name, [&](std::string_view line) {
     size_t start = line.find_first_not_of('\t');
-    std::string_view body = start == std::string::npos ? std::string_view() : std::string_view(line).substr(start);
+    std::string_view body = start == std::string_view::npos ? std::string_view() : line.substr(start);
     if (body.find_first_not_of(' ') == std::string::npos) {
       afterEmpty = true;
       return;
     }
-    bool isRem = body.compare(0, 4, "REM ") == 0;
+    bool isRem = body.size() >= 4 && body[0] == 'R' && body[1] == 'E' && body[2] == 'M' && body[3] == ' ';
     bool continuation = inSourceCopy && copiedLength == copyPiece && isRem;
     inSourceCopy = (afterEmpty && isRem) || continuation;
     afterEmpty = false;
@@ -72,9 +74,9 @@ void CountTav(const std::string& name, size_t copyPiece, ConversionSummary& summ
 }
 
 void CountTmpErrors(const std::string& name, ConversionSummary& summary) {
-  ForEachLine(name, [&](const std::string& line) {
+  ForEachLine(name, [&](std::string_view line) {
     if (IsSyntaxErrorLine(line)) ++summary.syntaxErrors;
-    else if (line.compare(0, 3, "***") == 0) ++summary.unsupportedLines;
+    else if (IsErrorMark(line)) ++summary.unsupportedLines;
   });
 }
 
@@ -88,7 +90,7 @@ std::string Format(const char* format, long value) {
 
 ConversionSummary CountConversion(const ConverterFileSet& files, bool extend) {
   ConversionSummary summary;
-  ForEachLine(files.input, [&](const std::string&) { ++summary.sourceLines; });
+  ForEachLine(files.input, [&](std::string_view) { ++summary.sourceLines; });
   CountTav(files.output, extend ? kExtendedSourceCopyPiece : kSourceCopyPiece, summary);
   CountTmpErrors(files.intermediate, summary);
   return summary;

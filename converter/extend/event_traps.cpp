@@ -118,6 +118,9 @@ void FindEventTraps(std::string_view text) {
     if (c == '\n') inString = false;
     if (c == '"') inString = !inString;
     if (inString) continue;
+    // Only an apostrophe or an R, K or O in either case begins what is looked for.
+    const char folded = static_cast<char>(c | 0x20);
+    if (c != '\'' && folded != 'r' && folded != 'k' && folded != 'o') continue;
     bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
     if (c == '\'' || (wordStart && WordAt(text, at, "REM"))) {
       while (at < text.size() && text[at] != '\n') ++at;

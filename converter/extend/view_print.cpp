@@ -36,6 +36,7 @@ bool ViewPrintAt(std::string_view text, size_t at) {
 
 void NoteProgramText(std::string_view text) {
   for (size_t at = 0; at < text.size(); ++at) {
+    if ((text[at] | 0x20) != 'v') continue;  // VIEW begins with a V in either case
     if (ViewPrintAt(text, at)) {
       Extend().viewPrintUsed = true;
       return;

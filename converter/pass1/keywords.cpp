@@ -1,6 +1,9 @@
 #include "converter/pass1/keywords.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "parser.hpp"
 
@@ -13,7 +16,7 @@ struct Keyword {
   int token;
 };
 
-// In byte order ("WRITE" before "WRITE#"), searched by halves.
+// In byte order ("WRITE" before "WRITE#"), each word once.
 constexpr Keyword kKeywords[] = {
     {"ABS", KW_ABS},
     {"ACCESS", KW_ACCESS},
@@ -207,6 +210,27 @@ static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords), WordBef
                       std::end(kKeywords),
               "the keyword list is in byte order, each word once");
 
+constexpr bool WordsBeginWithLetters() {
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.word.empty() || keyword.word[0] < 'A' || keyword.word[0] > 'Z') return false;
+  return true;
+}
+static_assert(WordsBeginWithLetters(), "every keyword begins with a capital letter");
+
+// For each first letter, where its words begin in the list (the words of
+// letter c run from kFirstOfLetter[c - 'A'] to kFirstOfLetter[c - 'A' + 1]).
+constexpr std::array<unsigned char, 27> FirstOfLetters() {
+  std::array<unsigned char, 27> first{};
+  size_t entry = 0;
+  constexpr size_t kCount = sizeof kKeywords / sizeof kKeywords[0];
+  for (size_t letter = 0; letter < 27; ++letter) {
+    while (entry < kCount && static_cast<size_t>(kKeywords[entry].word[0] - 'A') < letter) ++entry;
+    first[letter] = static_cast<unsigned char>(entry);
+  }
+  return first;
+}
+constexpr std::array<unsigned char, 27> kFirstOfLetter = FirstOfLetters();
+
 // The functions that are a value without an argument list.
 constexpr int kValueKeywords[] = {
     KW_CSRLIN, KW_ERR,  KW_ERL,    KW_ERDEV,          KW_ERDEV_DOLLAR, KW_INKEY_DOLLAR,
@@ -216,9 +240,15 @@ constexpr int kValueKeywords[] = {
 }  // namespace
 
 int KeywordToken(std::string_view upperText) {
-  const Keyword* found = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), upperText,
-                                          [](const Keyword& keyword, std::string_view text) { return keyword.word < text; });
-  return found != std::end(kKeywords) && found->word == upperText ? found->token : 0;
+  // Only the words of the text's first letter are compared, those of its length.
+  if (upperText.empty() || upperText[0] < 'A' || upperText[0] > 'Z') return 0;
+  const size_t letter = static_cast<size_t>(upperText[0] - 'A');
+  const size_t size = upperText.size();
+  for (size_t i = kFirstOfLetter[letter]; i < kFirstOfLetter[letter + 1]; ++i) {
+    const std::string_view word = kKeywords[i].word;
+    if (word.size() == size && std::memcmp(word.data(), upperText.data(), size) == 0) return kKeywords[i].token;
+  }
+  return 0;
 }
 
 bool IsValueKeyword(int token) {

@@ -39,6 +39,12 @@ void pass1_error(yyscan_t scanner, const char* message);
 // has one entry more.) The array is never grown or moved.
 #define YYINITDEPTH 151
 #define YYMAXDEPTH 151
+// Values are copied through their own assignment (it copies only the used
+// part of the text), also where the stack would be moved.
+#define YYCOPY(Dst, Src, Count)                                             \
+  do {                                                                      \
+    for (YYPTRDIFF_T yyi = 0; yyi < (Count); yyi++) (Dst)[yyi] = (Src)[yyi]; \
+  } while (0)
 
 // A rule whose operands do not fit (a string where a number belongs, a wrong
 // argument count) is a syntax error like one the grammar finds itself.

@@ -5,6 +5,9 @@
 // always a pool name.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace pass1 {
@@ -30,6 +33,15 @@ struct ArgumentSlot {
 };
 
 struct Pass1Value {
+  Pass1Value() = default;
+  // The parser copies a value on every shift and reduction: only the used
+  // part of the text goes with it (the bytes after its NUL mean nothing).
+  Pass1Value(const Pass1Value& other) { CopyFrom(other); }
+  Pass1Value& operator=(const Pass1Value& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+
   char text[kValueTextSize];  // token text, mapped name, result name or target text
   ValueType type;
   bool hashMark;              // an argument written as #x
@@ -44,7 +56,27 @@ struct Pass1Value {
   int count;                  // number of arguments collected (may exceed kMaxArguments)
   char constant[8];           // a short constant's text, when the value is one (for x ^ 2; a string with its quotes, for OPEN's mode)
   ArgumentSlot arguments[kMaxArguments];
+
+ private:
+  void CopyFrom(const Pass1Value& other) {
+    // Most texts are short: their first 16 bytes hold the NUL.
+    std::memcpy(text, other.text, 16);
+    uint64_t low, high;
+    std::memcpy(&low, other.text, 8);
+    std::memcpy(&high, other.text + 8, 8);
+    constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+    if (((((low - kOnes) & ~low) | ((high - kOnes) & ~high)) & kTops) == 0) {
+      size_t length = 16 + strnlen(other.text + 16, kValueTextSize - 16);
+      std::memcpy(text + 16, other.text + 16, (length < kValueTextSize ? length + 1 : kValueTextSize) - 16);
+    }
+    // Everything after the text, as one block.
+    constexpr size_t kRest = sizeof(Pass1Value) - kValueTextSize;
+    std::memcpy(reinterpret_cast<char*>(this) + kValueTextSize, reinterpret_cast<const char*>(&other) + kValueTextSize,
+                kRest);
+  }
 };
+static_assert(offsetof(Pass1Value, text) == 0 && offsetof(Pass1Value, type) == kValueTextSize,
+              "the text leads the value, the other fields follow it");
 
 // Copies text into the value, cut to the buffer.
 void SetText(Pass1Value& value, std::string_view text);

@@ -1,7 +1,7 @@
 #include "converter/pass1/program_lines.h"
 
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 
 #include "converter/extend/extend.h"
@@ -20,7 +20,7 @@ constexpr size_t kLabelDigits = 5;  // a label keeps the first five characters
 
 // The line numbers the program has, as their label texts, collected before
 // the parse so that a jump can be checked when it is read.
-std::set<std::string> g_programLines;
+std::unordered_set<std::string> g_programLines;
 std::string g_currentLine;
 
 // A line number's text as its label uses it: a number is a number, so

@@ -274,8 +274,9 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   int keyword = KeywordToken(upper);
+  const bool extended = ExtendedTranslation();
   // GW-BASIC words beyond the scanner's list, known with EXTEND only.
-  if (keyword == 0 && ExtendedTranslation()) {
+  if (keyword == 0 && extended) {
     if (upper == "NOT") keyword = KW_NOT;
     if (upper == "SAVE") keyword = KW_SAVE;
     if (upper == "LOAD") keyword = KW_LOAD;
@@ -283,17 +284,17 @@ int ScanWord(ScannerState& state, Pass1Value& value, const char* text, int lengt
   if (keyword != 0) {
     // With EXTEND, SWAP and ERASE take variables and array names, WRITE,
     // WRITE# and CHAIN expressions, COMMON variables.
-    if (ExtendedTranslation() && keyword == KW_SWAP) keyword = SWAP_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_ERASE) keyword = ERASE_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_WRITE) keyword = WRITE_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_WRITE_HASH) keyword = WRITE_HASH_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_CHAIN) keyword = CHAIN_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_COMMON) keyword = COMMON_STATEMENT;
-    if (ExtendedTranslation() && keyword == KW_ERROR) keyword = ERROR_STATEMENT;
+    if (extended && keyword == KW_SWAP) keyword = SWAP_STATEMENT;
+    if (extended && keyword == KW_ERASE) keyword = ERASE_STATEMENT;
+    if (extended && keyword == KW_WRITE) keyword = WRITE_STATEMENT;
+    if (extended && keyword == KW_WRITE_HASH) keyword = WRITE_HASH_STATEMENT;
+    if (extended && keyword == KW_CHAIN) keyword = CHAIN_STATEMENT;
+    if (extended && keyword == KW_COMMON) keyword = COMMON_STATEMENT;
+    if (extended && keyword == KW_ERROR) keyword = ERROR_STATEMENT;
     state.afterOperand = IsValueKeyword(keyword);
     if (keyword == KW_PRINT || keyword == KW_LPRINT) state.inPrintList = true;
     if (keyword == KW_THEN || keyword == KW_ELSE) state.inPrintList = false;
-    if (ExtendedTranslation()) keyword = RecordToken(keyword);
+    if (extended) keyword = RecordToken(keyword);
     TokenWithText(value, keyword, upper.data(), static_cast<int>(upper.size()), ValueType::Numeric);
     value.keyword = keyword;
     return keyword;

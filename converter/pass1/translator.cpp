@@ -23,16 +23,8 @@ namespace pass1 {
 
 namespace {
 
-constexpr size_t kReadPiece = 4096;
-
 // The text of NAME.BAS as the host reads DOS text: CR LF as LF, Ctrl-Z as end.
-bool ReadProgramText(const std::string& name, std::string& text) {
-  host::TextReader reader;
-  if (!reader.Open(name)) return false;
-  std::string piece;
-  while (reader.ReadLine(piece, kReadPiece)) text += piece;
-  return true;
-}
+bool ReadProgramText(const std::string& name, std::string& text) { return host::ReadWholeText(name, text); }
 
 }  // namespace
 
@@ -123,6 +115,8 @@ int RunPass1(const std::string& basName, const std::string& tmpName, const std::
     return kExitFailure;
   }
   inputs.Add(tmpName);
+  // Every exit with NAME.TMP open closes it first (ExitPass1).
+  output.CollectWrites();
   SetOutputFile(&output);
   BeginProgressBox();
 

@@ -3,8 +3,18 @@
 namespace gwt2 {
 
 ReadStatus GroupReader::ReadGroup(LineGroup& group) {
-  group = LineGroup();
+  // The records of the group before give their token storage back for the
+  // records to come; the group keeps the room for its records.
+  for (StatementRecord& record : group.records) {
+    if (record.slots.capacity() < kMaxRecordTokens) continue;
+    record.slots.clear();
+    spareSlots_.push_back(std::move(record.slots));
+  }
+  group.records.clear();
+  group.lastGroup = false;
   if (ended_) return ReadStatus::NoMoreGroups;
+  // Room for the records of a usual line at once.
+  group.records.reserve(16);
   for (;;) {
     Token token = scanner_.Next();
     if (token.exponentWarning && !noWarnings_)
@@ -33,8 +43,17 @@ ReadStatus GroupReader::ReadGroup(LineGroup& group) {
       default:
         if (current_.Size() == kMaxRecordTokens && !IsPlainMessageRecord(current_)) return ReadStatus::TooManyTokens;
         // Room for a full record at once, rather than growing it token by token.
-        if (current_.slots.empty()) current_.slots.reserve(kMaxRecordTokens);
-        current_.slots.push_back({std::move(token.text), token.kind});
+        if (current_.slots.empty() && current_.slots.capacity() < kMaxRecordTokens) {
+          if (spareSlots_.empty()) {
+            current_.slots.reserve(kMaxRecordTokens);
+          } else {
+            current_.slots = std::move(spareSlots_.back());
+            spareSlots_.pop_back();
+          }
+        }
+        Slot& slot = current_.slots.emplace_back();
+        slot.text.swap(token.text);
+        slot.kind = token.kind;
         break;
     }
   }

@@ -2,6 +2,8 @@
 // every end of line, a new group at every label definition.
 #pragma once
 
+#include <vector>
+
 #include "converter/pass2/scanner.h"
 #include "converter/pass2/statement_record.h"
 #include "host/text_file.h"
@@ -32,6 +34,9 @@ class GroupReader {
   // definition that ended it, which opens the next group.
   StatementRecord current_;
   bool ended_ = false;
+  // Emptied token storage of earlier records (each with room for a full
+  // record), used again instead of allocating anew.
+  std::vector<std::vector<Slot>> spareSlots_;
 };
 
 }  // namespace gwt2

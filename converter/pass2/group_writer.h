@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "converter/pass2/statement_record.h"
 #include "host/text_file.h"
@@ -30,6 +31,7 @@ class GroupWriter {
  private:
   host::TextWriter& output_;
   int level_ = 1;
+  std::string text_;  // the lines of the group being written
 };
 
 }  // namespace gwt2

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "converter/pass2/token.h"
@@ -66,16 +67,51 @@ constexpr bool KeywordsSorted() {
 }
 static_assert(KeywordsSorted(), "the keyword table must stay sorted");
 
+constexpr bool WordsBeginWithLetters() {
+  for (const KeywordEntry& entry : kKeywords)
+    if (entry.word.empty() || entry.word[0] < 'A' || entry.word[0] > 'Z') return false;
+  return true;
+}
+static_assert(WordsBeginWithLetters(), "every keyword begins with a capital letter");
+
+constexpr size_t LongestKeyword() {
+  size_t longest = 0;
+  for (const KeywordEntry& entry : kKeywords) longest = std::max(longest, entry.word.size());
+  return longest;
+}
+
+// For each first letter, where its words begin in the sorted table (the
+// words of letter c run from kFirstOfLetter[c - 'A'] to kFirstOfLetter[c - 'A' + 1]).
+constexpr std::array<unsigned char, 27> FirstOfLetters() {
+  std::array<unsigned char, 27> first{};
+  size_t entry = 0;
+  for (size_t letter = 0; letter < 27; ++letter) {
+    while (entry < kKeywords.size() && static_cast<size_t>(kKeywords[entry].word[0] - 'A') < letter) ++entry;
+    first[letter] = static_cast<unsigned char>(entry);
+  }
+  return first;
+}
+constexpr std::array<unsigned char, 27> kFirstOfLetter = FirstOfLetters();
+
 }  // namespace
 
 TokenKind ClassifyName(const std::string& text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  auto found = std::lower_bound(kKeywords.begin(), kKeywords.end(), std::string_view(upper),
-                                [](const KeywordEntry& e, std::string_view w) { return e.word < w; });
-  if (found != kKeywords.end() && found->word == upper) return found->kind;
-  if (text.compare(0, 4, "TAVO") == 0) return TokenKind::Temporary;
+  // No keyword begins with TAVO, and none is longer than the longest in the
+  // table: such names are told apart without the search.
+  if (text.size() >= 4 && text[0] == 'T' && text[1] == 'A' && text[2] == 'V' && text[3] == 'O')
+    return TokenKind::Temporary;
+  constexpr size_t kLongest = LongestKeyword();
+  if (text.empty() || text.size() > kLongest) return TokenKind::Name;
+  char upper[kLongest];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (upper[0] < 'A' || upper[0] > 'Z') return TokenKind::Name;
+  const std::string_view word(upper, text.size());
+  const size_t letter = static_cast<size_t>(upper[0] - 'A');
+  for (size_t i = kFirstOfLetter[letter]; i < kFirstOfLetter[letter + 1]; ++i)
+    if (kKeywords[i].word == word) return kKeywords[i].kind;
   return TokenKind::Name;
 }
 

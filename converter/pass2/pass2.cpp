@@ -39,13 +39,6 @@ Pass2Options ReadOptions(const char* const* optionArguments) {
   return options;
 }
 
-// The whole of NAME.TMP, line ends folded to '\n'.
-std::string ReadWholeText(host::TextReader& reader) {
-  std::string text, piece;
-  while (reader.ReadLine(piece, 4096)) text += piece;
-  return text;
-}
-
 LabelRefList ReadLabelRefList(host::TextReader& reader) {
   LabelRefList references;
   std::string line;
@@ -98,12 +91,16 @@ int RunWithFiles(const Pass2Files& files, const Pass2Options& options, ProgressS
       std::fprintf(stderr, "%s\n", host::SameFileText(files.output, output.ClashingInput()).c_str());
     return kExitFailure;
   }
-  host::TextReader labels, intermediate, source;
+  // Every way out of this function closes NAME.TAV (at the latest on leaving it).
+  output.CollectWrites();
+  host::TextReader labels, source;
   if (!labels.Open(files.labels)) {
     output.Write("Fatal Error--Can't open symbol table file\n");
     return kExitNoLabelFile;
   }
-  if (!intermediate.Open(files.intermediate)) {
+  // The whole of NAME.TMP, line ends folded to '\n'.
+  std::string text;
+  if (!host::ReadWholeText(files.intermediate, text)) {
     output.Write("Fatal Error--Can't open input file " + files.intermediate + "\n");
     return kExitFailure;
   }
@@ -113,7 +110,6 @@ int RunWithFiles(const Pass2Files& files, const Pass2Options& options, ProgressS
     return kExitFailure;
   }
   const LabelRefList references = ReadLabelRefList(labels);
-  const std::string text = ReadWholeText(intermediate);
   int code = ConvertGroups(text, source, output, references, options, screen);
   if (!output.Close()) {
     // A program cut short must not pass for the converted one.

@@ -1,9 +1,11 @@
 // Pass 2's scanner over the text of NAME.TMP: longest match, with a start
 // state of its own at the beginning of a line, where label definitions and
-// the comment lines of pass 1 are recognised.
+// the comment lines of pass 1 are recognised (the rules: scanner.cpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "converter/pass2/token.h"
 
@@ -13,7 +15,9 @@ class Scanner {
  public:
   // Scans `text` (line ends already folded to '\n'); `extended`: the text
   // holds the extended translations (see Token::extended).
+  // The text is read in place: it must outlive the scanner (so no temporary).
   explicit Scanner(const std::string& text, bool extended = false);
+  explicit Scanner(std::string&& text, bool extended = false) = delete;
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
   ~Scanner();
@@ -23,8 +27,9 @@ class Scanner {
   Token Next();
 
  private:
-  void* state_ = nullptr;   // the generated scanner's state
-  void* buffer_ = nullptr;  // its buffer over the text
+  std::string_view text_;   // the text scanned
+  size_t at_ = 0;           // where the next token begins
+  bool lineStart_ = true;   // at the start of a line (blanks keep this state)
   bool extended_ = false;
 };
 

@@ -18,8 +18,6 @@ long DigitsValue(const std::string& text, size_t start) {
   return value;
 }
 
-std::string Tabs(int level) { return std::string(level > 0 ? static_cast<size_t>(level) : 0, '\t'); }
-
 }  // namespace
 
 long GroupNumber(const std::string& firstToken) {
@@ -34,32 +32,37 @@ long LeadingNumber(const std::string& line) {
 }
 
 void SourceCopier::CopyUpTo(long groupNumber, int level) {
-  std::string piece;
+  std::string& piece = piece_;
+  // The REM lines go out together, in the order they are made.
+  std::string& text = text_;
+  text.clear();
   const size_t pieceLength = shortPieces_ ? kShortSourcePiece : kSourcePiece;
+  const size_t tabs = level > 0 ? static_cast<size_t>(level) : 0;
   while (!ended_ && lastNumber_ < groupNumber) {
     if (!source_.ReadLine(piece, pieceLength)) {
       ended_ = true;
       break;
     }
-    output_.Write("\n");
-    output_.Write(Tabs(level));
-    output_.Write("REM ");
-    output_.Write(piece);
+    text += '\n';
+    text.append(tabs, '\t');
+    text += "REM ";
+    text += piece;
     lastNumber_ = LeadingNumber(piece);
     // A line longer than one piece goes on in further REM lines. Every piece
     // ends its REM line, also the last line of a file without a line end,
     // so that nothing that follows becomes part of the comment.
     while (piece.back() != '\n') {
-      output_.Write("\n");
+      text += '\n';
       if (!source_.ReadLine(piece, pieceLength)) {
         ended_ = true;
         break;
       }
-      output_.Write(Tabs(level));
-      output_.Write("REM ");
-      output_.Write(piece);
+      text.append(tabs, '\t');
+      text += "REM ";
+      text += piece;
     }
   }
+  output_.Write(text);
 }
 
 }  // namespace gwt2

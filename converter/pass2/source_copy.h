@@ -28,6 +28,8 @@ class SourceCopier {
   long lastNumber_ = 0;
   bool ended_ = false;
   bool shortPieces_ = false;
+  std::string piece_;  // the piece of a source line being copied
+  std::string text_;   // the REM lines of one CopyUpTo
 };
 
 // The longest piece of a source line in one REM line with short pieces.

@@ -17,26 +17,14 @@ bool StatementRecord::HoldsAfterFirst(const std::string& text, size_t* where) co
   return false;
 }
 
-bool IsLabelRecord(const StatementRecord& record) {
-  return record.BeginsWith(TokenKind::LabelDefinition);
-}
-
 bool IsWhileLabelRecord(const StatementRecord& record) {
   return IsLabelRecord(record) && record.slots[0].text[0] == 'W';
-}
-
-bool IsErrorRecord(const StatementRecord& record) { return record.BeginsWith(TokenKind::ErrorLine); }
-
-bool IsWarningRecord(const StatementRecord& record) {
-  return record.BeginsWith(TokenKind::WarningLine);
 }
 
 bool IsPlainMessageRecord(const StatementRecord& record) {
   return record.Size() >= 2 && record.KindAt(0) == TokenKind::Name &&
          (record.KindAt(1) == TokenKind::Name || record.KindAt(1) == TokenKind::Keyword);
 }
-
-bool IsValueKind(TokenKind kind) { return kind == TokenKind::Name || kind == TokenKind::Constant; }
 
 bool IsCopyRecord(const StatementRecord& record) {
   return record.Size() == 3 && record.KindAt(0) == TokenKind::Temporary &&

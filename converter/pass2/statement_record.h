@@ -41,10 +41,10 @@ struct LineGroup {
 };
 
 // Record forms the rewrites look for.
-bool IsLabelRecord(const StatementRecord& record);
+inline bool IsLabelRecord(const StatementRecord& record) { return record.BeginsWith(TokenKind::LabelDefinition); }
 bool IsWhileLabelRecord(const StatementRecord& record);
-bool IsErrorRecord(const StatementRecord& record);
-bool IsWarningRecord(const StatementRecord& record);
+inline bool IsErrorRecord(const StatementRecord& record) { return record.BeginsWith(TokenKind::ErrorLine); }
+inline bool IsWarningRecord(const StatementRecord& record) { return record.BeginsWith(TokenKind::WarningLine); }
 // A pass-1 message line without "*" (such as "Internal Compiler Error--Free
 // nonexistent temp string variable X"): it begins with a plain name that a
 // name or a keyword follows ("Unable to ..."), which no TAVO statement does. Such a record may hold any number of tokens.
@@ -56,7 +56,7 @@ bool IsConstantAssignment(const StatementRecord& record);
 // temporary = 1 or temporary = 0.
 bool IsTruthAssignment(const StatementRecord& record);
 // A value that stands for an operand: a name or a constant.
-bool IsValueKind(TokenKind kind);
+inline bool IsValueKind(TokenKind kind) { return kind == TokenKind::Name || kind == TokenKind::Constant; }
 
 // True when the group's first record is a WHILE label (W0: ...).
 bool StartsWithWhileLabel(const LineGroup& group);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,71 @@ TEST(TextFiles, WritesCrLf) {
   writer.Write("d");
   ASSERT_TRUE(writer.Close());
   EXPECT_EQ(dir.Read("out.lst"), "a\r\nbc\r\nd");
+}
+
+// The whole-file read gives what TextReader's lines give, joined: CR LF
+// folded, lone CRs (also at the end and before a Ctrl-Z) kept, nothing
+// after the first Ctrl-Z, and the same over read-block ends.
+TEST(TextFiles, WholeTextReadsAsTheLinesDo) {
+  TempDir dir;
+  const std::string blockLong(16383, 'a');
+  const std::vector<std::string> contents = {
+      "",
+      "one\r\ntwo\nthree",
+      "\r\r\n\r\rx\r",
+      "a\r\x1A\r\nhidden\n",
+      "\x1A",
+      "end\r\n\r\n",
+      blockLong + "\r\nb\rc\n" + std::string(40000, 'd') + "\r",
+  };
+  for (size_t i = 0; i < contents.size(); ++i) {
+    dir.Write("t.txt", contents[i]);
+    host::TextReader reader;
+    ASSERT_TRUE(reader.Open(dir.File("t.txt")));
+    std::string lines, line;
+    while (reader.ReadLine(line, 4096)) lines += line;
+    std::string whole = "stale";
+    ASSERT_TRUE(host::ReadWholeText(dir.File("t.txt"), whole));
+    EXPECT_EQ(whole, lines) << "content " << i;
+    // The bytes as they are, up to the first Ctrl-Z.
+    std::string bytes = "stale";
+    ASSERT_TRUE(host::ReadTextBytes(dir.File("t.txt"), bytes));
+    EXPECT_EQ(bytes, contents[i].substr(0, contents[i].find('\x1A'))) << "content " << i;
+  }
+  std::string whole;
+  EXPECT_FALSE(host::ReadWholeText(dir.File("missing.txt"), whole));
+  fs::create_directory(dir.File("dir.txt"));
+  EXPECT_FALSE(host::ReadWholeText(dir.File("dir.txt"), whole));
+}
+
+// Collected writes reach the file at Close, in order with the CR LF line
+// ends, also a text longer than one collected block; Discard leaves none.
+TEST(TextFiles, CollectedWritesReachTheFileAtClose) {
+  TempDir dir;
+  host::TextWriter writer;
+  ASSERT_EQ(writer.Create(dir.File("out.tmp")), host::OutputPlace::kFree);
+  writer.CollectWrites();
+  std::string expected;
+  const std::string big(70000, 'b');
+  for (int i = 0; i < 20000; ++i) {
+    writer.Write("L" + std::to_string(i) + ":\n");
+    expected += "L" + std::to_string(i) + ":\r\n";
+    if (i == 5000) {
+      writer.Write(big + "\n");
+      expected += big + "\r\n";
+    }
+  }
+  writer.Write("last");
+  expected += "last";
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(dir.Read("out.tmp"), expected);
+
+  host::TextWriter discarded;
+  ASSERT_EQ(discarded.Create(dir.File("cut.tmp")), host::OutputPlace::kFree);
+  discarded.CollectWrites();
+  discarded.Write("some text\n");
+  discarded.Discard();
+  EXPECT_FALSE(fs::exists(dir.File("cut.tmp")));
 }
 
 TEST(Processes, RunsWithoutShellAndReportsExitCodes) {

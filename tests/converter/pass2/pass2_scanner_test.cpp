@@ -113,6 +113,20 @@ const ScanCase kScanCases[] = {
     {"REM A\rB\n", "COMMENT:REM A\rB EOL"},
     {"*** A\rB\n", "ERRORLINE:*** A\rB EOL"},
     {"* A\rB\n", "WARNING:* A\rB EOL"},
+    // Longest match, the earlier rule between equals: REM alone is a
+    // comment, a label needs its digits and colon, a number takes a "."
+    // and an exponent only after it, "." alone is a constant.
+    {"REM\nREMX = 1\n", "COMMENT:REM EOL COMMENT:REMX = 1 EOL"},
+    {"GOTO L10X:\nL:\n", "KEYWORD:GOTO NAME:L10X EOL NAME:L EOL"},
+    {"X = 1E5 + 1.E + -. + .\n", "NAME:X =:= CONST:1 NAME:E5 +:+ CONST:1.E +:+ CONST:-. +:+ CONST:. EOL"},
+    {"X = &H + &HFZ + &O8\n", "NAME:X =:= NAME:H +:+ CONST:&HF NAME:Z +:+ NAME:O8 EOL"},
+    {"IF A <>= B >< C\n", "IF:IF NAME:A REL:<> =:= NAME:B REL:> REL:< NAME:C EOL"},
+    // The line-start rules hold after blanks and skipped characters, and
+    // nowhere else: stars are operators, a "12: " a number.
+    {" ? *** x\nA *** 12: \n", "ERRORLINE:*** x EOL NAME:A *:* *:* *:* CONST:12 EOL"},
+    {"12:x\n", "CONST:12 NAME:x EOL"},
+    // A helper label's name without EXTEND: the name, then the ":" skipped.
+    {"TAVO_KEYS:\nGOSUB TAVO_KEYS:\n", "TEMP:TAVO_KEYS EOL KEYWORD:GOSUB TEMP:TAVO_KEYS EOL"},
 };
 
 TEST(Pass2Scanner, CutsTextIntoTokens) {
