@@ -112,6 +112,9 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
   PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
+  CircleArc,   // CIRCLE's arcs and radius lines (with Drawing)
+  Viewport,    // VIEW and WINDOW for graphics, PMAP, POINT(n), CLS of the viewport (with Drawing)
+  PaintTile,   // PAINT with a tile (with Paint)
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -381,6 +384,23 @@ void WriteViewCls();
 // LINE's second point.
 bool WriteDraw(const Pass1Value& commands);
 bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Value* background);
+
+// VIEW and WINDOW for graphics (viewport.cpp). NoteGraphicsView looks for
+// them in the program's text before it is translated; a program that has
+// one gets the drawing helpers' mapping and clipping, and its CLS clears
+// the viewport. VIEW's corners are collected with CollectFigureLine
+// (and NoteViewScreen, true for VIEW SCREEN), then WriteView takes the
+// fill and border colours.
+void NoteGraphicsView(std::string_view text);
+bool GraphicsViewUsed();
+void NoteViewScreen(bool screen);
+bool WriteViewReset();
+bool WriteView(const Pass1Value* fill, const Pass1Value* border);
+bool WriteWindow(bool screen, const Pass1Value* from, const Pass1Value* to);
+// CLS [n] (mode nullptr for CLS alone); false without EXTEND.
+bool WriteGraphicsCls(const Pass1Value* mode);
+// PMAP(x, n) (pmap), POINT(n) and POINT(x, y) through the viewport.
+bool ReadGraphicsPoint(Pass1Value& result, bool pmap, const Pass1Value* arguments);
 
 // Event traps (ON KEY, KEY(n), ON TIMER, TIMER, STRIG) and STICK/STRIG
 // for a machine without a joystick. FindEventTraps reads the program's text

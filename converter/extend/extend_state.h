@@ -14,7 +14,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::PrinterCharacter) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::PaintTile) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -151,6 +151,13 @@ struct ExtendState {
   bool stepPoint = false;
   // VIEW PRINT appears in the program.
   bool viewPrintUsed = false;
+  // The features whose lines of the drawing helpers ("~A", "~V" in their
+  // text) are written: CIRCLE with angles, a graphics VIEW or WINDOW in
+  // the program.
+  bool arcsDrawn = false;
+  bool graphicsViewUsed = false;
+  // The VIEW being read is VIEW SCREEN.
+  bool viewScreen = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
   // ON ERROR GOTO, RESUME, ERR, ERL, ERROR.

@@ -75,6 +75,9 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvs",   // RecordCvs
     "power_real",   // PowerReal
     "printer_character",  // PrinterCharacter
+    "circle_arc",   // CircleArc
+    "viewport",     // Viewport
+    "paint_tile",   // PaintTile
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -138,6 +141,9 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
     {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
+    {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
+    {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},
+    {Helper::PaintTile, {Helper::Paint, Helper::RunError}, 2},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -169,12 +175,38 @@ bool ReportsErrors(Helper helper) {
   return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
+// Whether the lines of a helper's text marked with this letter ("~A
+// code") are written for this program.
+bool FeatureUsed(char feature) {
+  const ExtendState& state = Extend();
+  switch (feature) {
+    case 'A': return state.arcsDrawn;
+    case 'V': return state.graphicsViewUsed;
+    default: return false;
+  }
+}
+
+// A helper's code with its feature lines kept (without their mark) or
+// dropped.
+void AppendCode(std::string& text, std::string_view code) {
+  while (!code.empty()) {
+    size_t end = code.find('\n');
+    std::string_view line = code.substr(0, end == std::string_view::npos ? code.size() : end + 1);
+    code.remove_prefix(line.size());
+    if (line.size() >= 2 && line[0] == '~') {
+      if (!FeatureUsed(line[1])) continue;
+      line.remove_prefix(2);
+    }
+    text += line;
+  }
+}
+
 }  // namespace
 
 std::string UsedHelpersText() {
   std::string text;
   for (size_t i = 0; i < kHelperCount; ++i)
-    if (Extend().helperUsed[i]) text += CodeOf(static_cast<Helper>(i));
+    if (Extend().helperUsed[i]) AppendCode(text, CodeOf(static_cast<Helper>(i)));
   return text;
 }
 

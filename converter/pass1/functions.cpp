@@ -459,6 +459,11 @@ bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arg
     handled = true;
     return ReadScreenCell(result, arguments);
   }
+  // PMAP, POINT(n), and POINT(x, y) in a program with a viewport or window.
+  if (keyword == KW_PMAP || (keyword == KW_POINT && (count == 1 || GraphicsViewUsed()))) {
+    handled = true;
+    return ReadGraphicsPoint(result, keyword == KW_PMAP, arguments);
+  }
   // HEX$(x) and OCT$(x).
   if (keyword == KW_HEX_DOLLAR || keyword == KW_OCT_DOLLAR) {
     handled = true;

@@ -84,6 +84,9 @@ using pass1::Operator;
 %token KW_DRAW_MACRO
 /* PAINT before a point or STEP; EXTEND only. */
 %token KW_FIGURE_PAINT
+/* VIEW and WINDOW for graphics (before a point, SCREEN or the end of the
+   statement); EXTEND only. */
+%token KW_FIGURE_VIEW KW_FIGURE_WINDOW
 /* PLAY before a string or a name (not PLAY(n)); EXTEND only. */
 %token KW_PLAY_MUSIC
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
@@ -879,6 +882,7 @@ field_list:
 
 screen_statement:
     KW_CLS                          { pass1::WriteCls(); }
+  | KW_CLS expression               { CHECKED(pass1::WriteGraphicsCls(&$2)); }
   | KW_COLOR expression             { CHECKED(pass1::WriteColor($2, nullptr, nullptr)); }
   | KW_COLOR expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, nullptr)); }
   | KW_COLOR expression ',' expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, &$6)); }
@@ -906,6 +910,14 @@ screen_statement:
   | KW_DRAW_MACRO expression         { CHECKED(pass1::WriteDraw($2)); }
   | KW_FIGURE_PAINT figure_end      { pass1::CollectFigureLine(nullptr, $2); }
     paint_options
+  | KW_FIGURE_VIEW                  { CHECKED(pass1::WriteViewReset()); }
+  | KW_FIGURE_VIEW point '-' point  { pass1::CollectFigureLine(&$2, $4); pass1::NoteViewScreen(false); }
+    view_options
+  | KW_FIGURE_VIEW KW_SCREEN point '-' point { pass1::CollectFigureLine(&$3, $5); pass1::NoteViewScreen(true); }
+    view_options
+  | KW_FIGURE_WINDOW                { CHECKED(pass1::WriteWindow(false, nullptr, nullptr)); }
+  | KW_FIGURE_WINDOW point '-' point { CHECKED(pass1::WriteWindow(false, &$2, &$4)); }
+  | KW_FIGURE_WINDOW KW_SCREEN point '-' point { CHECKED(pass1::WriteWindow(true, &$3, &$5)); }
   | KW_VIEW_PRINT                   { CHECKED(pass1::WriteViewPrint(nullptr, nullptr)); }
   | KW_VIEW_PRINT expression KW_TO expression { CHECKED(pass1::WriteViewPrint(&$2, &$4)); }
   ;
@@ -947,6 +959,13 @@ paint_options:
   | ',' figure_colour               { CHECKED(pass1::WritePaint(&$2, nullptr, nullptr)); }
   | ',' figure_colour ',' figure_colour { CHECKED(pass1::WritePaint(&$2, &$4, nullptr)); }
   | ',' figure_colour ',' figure_colour ',' expression { CHECKED(pass1::WritePaint(&$2, &$4, &$6)); }
+  ;
+
+/* VIEW's fill and border colours. */
+view_options:
+    %empty                          { CHECKED(pass1::WriteView(nullptr, nullptr)); }
+  | ',' figure_colour               { CHECKED(pass1::WriteView(&$2, nullptr)); }
+  | ',' figure_colour ',' figure_colour { CHECKED(pass1::WriteView(&$2, &$4)); }
   ;
 
 /* CIRCLE's colour, start and end angles and aspect; $-1 is the radius. */

@@ -47,7 +47,9 @@ constexpr const char* kLocateWarnings[] = {
 }  // namespace
 
 void WriteCls() {
-  if (ViewPrintUsed())
+  if (GraphicsViewUsed())
+    WriteGraphicsCls(nullptr);
+  else if (ViewPrintUsed())
     WriteViewCls();
   else
     WriteText("CLS\n");

@@ -45,6 +45,7 @@ void TranslateProgram(std::string_view text) {
   // translations give it one, so that its last statement ends.
   std::string ended;
   if (ExtendedTranslation()) NoteProgramText(text);
+  if (ExtendedTranslation()) NoteGraphicsView(text);
   if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
     ended = std::string(text) + "\n";
     text = ended;

@@ -11,7 +11,8 @@
 // helpers/NAME.printer, the bytes tavorun's printer gets (--printer) must
 // equal it exactly. Every routine of the
 // converter is a case, so a routine without a driver fails.
-// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files, for review.
+// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files and the pictures
+// there are, for review.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -86,6 +87,7 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   EXPECT_EQ(ran.exitCode, 0);
   if (testing::UpdateExpectations()) {
     std::ofstream(fs::path(EXTEND_DRIVERS_DIR) / (name + ".screen"), std::ios::binary) << ran.output;
+    if (fs::exists(picture)) fs::copy_file(directory_ / (name + ".png"), picture, fs::copy_options::overwrite_existing);
     return;
   }
   EXPECT_EQ(ran.output, expected) << program;
