@@ -36,6 +36,15 @@ void ClearExtendedState();
 // of it, and the helper subroutines written after it.
 void CollectDataLine(std::string_view line);
 std::string PrologueText(const std::string& dimLines);
+// READ and RESTORE (data_reads.cpp). FindDataReads reads the program's text
+// before the parse for a READ; only a program with one counts its DATA
+// items. CountDataRead goes before each item READ takes (Out of DATA);
+// RESTORE and RESTORE n (`line` its digits, a line the program has) are
+// false, writing nothing, in a program without READ.
+void FindDataReads(std::string_view text);
+void CountDataRead();
+bool WriteCountedRestore();
+bool WriteCountedRestoreToLine(const char* line);
 std::string EpilogueText();
 
 // The helper subroutines. Calling one writes "GOSUB label" and marks the
@@ -326,6 +335,12 @@ void BeginErrorNumber();
 bool WriteErrorNumber(const Pass1Value& number);
 bool ReadErrorValue(Pass1Value& result, bool line);
 void CheckFileError();
+// The same after a read, whose text (a variable) is handed on: a last line
+// without CR LF is read, not past the end.
+void CheckFileRead(const char* text);
+// After NAME: DOS refuses a new name that exists with "access denied",
+// which is GW-BASIC's "File already exists".
+void CheckRenamedFile();
 
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;

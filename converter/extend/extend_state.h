@@ -110,7 +110,23 @@ struct ErrorTrapState {
   bool allCodes = false;
   bool raised = false;       // a raise site jumps to TAVO_RAISE
   bool fileChecked = false;  // a file statement calls TAVO_FILEERROR
+  bool fileStop = false;     // one without a trap calls TAVO_FILESTOP
+  bool fileRead = false;     // a read hands its text to it in TAVO_FR$
   bool resume = false, resumeNext = false, stopJump = false;
+};
+
+// READ and RESTORE n: whether the program's text has a READ, the DATA
+// items (the GW-BASIC line of each, and its type), whether a READ counts
+// them, and the lines RESTORE n names (each once, in order).
+struct DataItem {
+  long line = 0;
+  bool isString = false;
+};
+struct DataReadState {
+  bool used = false;
+  std::vector<DataItem> items;
+  bool counted = false;
+  std::vector<long> targets;
 };
 
 struct ExtendState {
@@ -169,6 +185,8 @@ struct ExtendState {
   // DRAW or PLAY statement is being read (its VARPTR$ needs no warning).
   bool drawPaint = false;
   bool macroStatement = false;
+  // READ's count of the DATA items, RESTORE n.
+  DataReadState dataReads;
 };
 
 // The translation's one state object.
@@ -224,6 +242,15 @@ bool WriteTrappedErrorTrapOff();
 // The routines after the program that the raise sites, the RESUME forms
 // and the file checks jump to; empty when none is used.
 std::string ErrorTrapRoutineText();
+
+// In a program with READ: the line after the DATA lines that sets their
+// number, the lines that restore them (for CLEAR), and the RESTORE n
+// routines after the program; each empty otherwise.
+std::string DataCountLines();
+std::string DataRestartLines();
+std::string RestoreRoutineText();
+// Notes a DATA item, its "DATA x" line, for the count and RESTORE n.
+void NoteDataItem(std::string_view line);
 
 // The lines that read the COMMON variables from TAVO.CMN at the start of
 // the program; empty without COMMON.

@@ -40,7 +40,7 @@ void ReadFileField(char fileCharacter, const Pass1Value& variable) {
   const std::string buffer = LineBufferOf(fileCharacter);
   WriteFormat("IF %s = \"\" THEN\n", buffer.c_str());
   WriteFormat("INPUT# %c,%s CRLF\n", fileCharacter, buffer.c_str());
-  CheckFileError();
+  CheckFileRead(buffer.c_str());
   WriteFormat("%s = %s + \",\"\n", buffer.c_str(), buffer.c_str());
   WriteText("ENDIF\n");
   WriteFormat("TAVO_L$ = %s\n", buffer.c_str());
@@ -60,7 +60,7 @@ void ReadFileField(char fileCharacter, const Pass1Value& variable) {
 
 void ReadFileLine(char fileCharacter, const Pass1Value& variable) {
   WriteFormat("INPUT# %c,%s CRLF\n", fileCharacter, variable.text);
-  CheckFileError();
+  CheckFileRead(variable.text);
 }
 
 namespace {

@@ -559,7 +559,7 @@ data_statement:
     KW_DATA data_list
   | KW_READ read_list
   | KW_RESTORE                      { pass1::WriteRestore(); }
-  | KW_RESTORE NUMBER               { pass1::WriteRestoreToLine(); }
+  | KW_RESTORE NUMBER               { pass1::WriteRestoreToLine($2); }
   ;
 
 data_list:

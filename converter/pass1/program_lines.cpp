@@ -85,6 +85,15 @@ std::string ReferToLine(const Pass1Value& number, bool mustExist) {
   return label;
 }
 
+std::string ExistingLine(const Pass1Value& number) {
+  std::string digits = LabelDigits(std::string_view(number.text, strnlen(number.text, sizeof number.text)));
+  if (g_programLines.count(digits) == 0) {
+    StartNewLine();
+    WriteFormat("*** Undefined line number %s\n", digits.c_str());
+  }
+  return digits;
+}
+
 // Error lines always begin a line of their own: pass 2 knows them by their
 // start. With EXTEND the GW-BASIC line follows, when the program has begun one.
 void ReportSyntaxError(yyscan_t scanner) {

@@ -56,6 +56,7 @@ void TranslateProgram(std::string_view text) {
   CollectProgramLines(text);
   FindEventTraps(text);
   FindErrorTraps(text);
+  FindDataReads(text);
   // With the extended translations the DIM and DATA lines go in front of
   // the program and the helper subroutines after it.
   std::string program;
