@@ -111,7 +111,9 @@ class OwnTemporaryFile {
 // (a rename, which also replaces a symbolic link there). Until then the file
 // at `path` stays exactly as it was, whatever happens: a refused output, a
 // failed write, Discard, the destructor and a break remove only the
-// temporary. The null device is written directly.
+// temporary. The null device is written directly, and so is a file at
+// `path` in a folder where no temporary can be made: its bytes wait in
+// memory and go in place at Commit.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -138,6 +140,8 @@ class ReplacementFile {
   std::string clashingInput_;
   FileIdentity identity_;
   bool failed_ = false;
+  bool inPlace_ = false;  // no temporary could be made: written at Commit
+  std::string pending_;   // the bytes for an in-place Commit
 };
 
 class OutputFile {
