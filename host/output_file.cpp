@@ -58,11 +58,14 @@ OutputPlace CheckOutputPlace(const std::string& path, const InputFiles& inputs, 
   return PlaceOf(info, inputs, input);
 }
 
+// A name spelt the same way twice is said once.
 std::string SameFileText(const std::string& output, const std::string& input) {
+  if (output == input) return output + " is a file this run reads";
   return output + " is the same file as " + input + ", which this run reads";
 }
 
 std::string SameOutputText(const std::string& output, const std::string& other) {
+  if (output == other) return output + " is named for two outputs of this run";
   return output + " is the same file as " + other + ", which this run writes";
 }
 

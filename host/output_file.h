@@ -50,10 +50,12 @@ enum class OutputPlace {
 // With kIsInput, `input` (when given) receives the input's name.
 OutputPlace CheckOutputPlace(const std::string& path, const InputFiles& inputs, std::string* input = nullptr);
 
-// "OUT is the same file as IN, which this run reads": the message part that
-// names both files, for the program's own way of reporting it.
+// "OUT is the same file as IN, which this run reads" ("OUT is a file this
+// run reads" when both are spelt alike): the message part that names both
+// files, for the program's own way of reporting it.
 std::string SameFileText(const std::string& output, const std::string& input);
-// "OUT is the same file as OTHER, which this run writes": two outputs of one
+// "OUT is the same file as OTHER, which this run writes" ("OUT is named for
+// two outputs of this run" when both are spelt alike): two outputs of one
 // run that would land on one file.
 std::string SameOutputText(const std::string& output, const std::string& other);
 
