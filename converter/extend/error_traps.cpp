@@ -36,6 +36,7 @@ constexpr char kStopLabel[] = "TAVO_ERRSTOP:";
 constexpr char kResumeLabel[] = "TAVO_RESUME:";
 constexpr char kResumeNextLabel[] = "TAVO_RESUMENEXT:";
 constexpr char kFileErrorLabel[] = "TAVO_FILEERROR:";
+constexpr char kFileStopLabel[] = "TAVO_FILESTOP:";
 
 // The ERROR cell's codes after a TAVO file statement and GW-BASIC's
 // numbers for them; 0 is no error (CLOSE of a file that is not open, and
@@ -295,16 +296,48 @@ bool ReadErrorValue(Pass1Value& result, bool line) {
   return true;
 }
 
-void CheckFileError() {
-  if (!RaisesTrappedErrors()) return;
+namespace {
+
+// After a file statement: a failure its ERROR cell reports is raised under
+// a trap; without one TAVO_FILESTOP stops with GW-BASIC's message and line.
+// A read also hands its text on (TAVO_FR$): a last line without CR LF
+// ends the file, but GW-BASIC reads it.
+void CheckFile(const char* readText) {
+  if (!Extend().on || Extend().defining != nullptr) return;
+  ErrorTrapState& errors = Extend().errors;
   WriteText("IF ERROR <> 0 THEN\n");
-  WriteFormat("GOSUB %s\n", kFileErrorLabel);
-  EnterName(kFileErrorLabel);
-  WriteText("IF TAVO_K > 0 THEN\n");
-  RaiseError("TAVO_K");
+  if (readText != nullptr) {
+    WriteFormat("TAVO_FR$ = %s\n", readText);
+    errors.fileRead = true;
+  }
+  if (RaisesTrappedErrors()) {
+    WriteFormat("GOSUB %s\n", kFileErrorLabel);
+    EnterName(kFileErrorLabel);
+    WriteText("IF TAVO_K > 0 THEN\n");
+    RaiseError("TAVO_K");
+    WriteText("ENDIF\n");
+  } else {
+    WriteFormat("TAVO_EL@ = %s\n", FixedPointConstant(Extend().lineNumber).c_str());
+    WriteFormat("GOSUB %s\n", kFileStopLabel);
+    EnterName(kFileStopLabel);
+    errors.fileStop = true;
+  }
   WriteText("ENDIF\n");
+  errors.fileChecked = true;
+}
+
+}  // namespace
+
+void CheckFileError() { CheckFile(nullptr); }
+
+void CheckFileRead(const char* text) { CheckFile(text); }
+
+void CheckRenamedFile() {
+  if (!Extend().on || Extend().defining != nullptr) return;
+  WriteText("IF ERROR = 5 THEN\n");
+  RaiseError("58");
   WriteText("ENDIF\n");
-  Extend().errors.fileChecked = true;
+  CheckFile(nullptr);
 }
 
 void CheckHelperArgument(Helper helper) {
@@ -352,17 +385,10 @@ void CheckRecordNumber() {
   WriteText("ENDIF\n");
 }
 
-void CheckDivisor(const char* divisor) {
-  if (!RaisesTrappedErrors()) return;
-  WriteFormat("IF %s = 0 THEN\n", divisor);
-  RaiseError("11");
-  WriteText("ENDIF\n");
-}
-
 std::string ErrorTrapRoutineText() {
   const ErrorTrapState& errors = Extend().errors;
   std::string text;
-  if (errors.raised || errors.stopJump) {
+  if (errors.raised || errors.stopJump || errors.fileStop) {
     UseHelper(Helper::Stop);
     if (ErrorTrapsUsed() && errors.raised) {
       text += kRaiseLabel;
@@ -408,7 +434,19 @@ std::string ErrorTrapRoutineText() {
     for (const FileErrorCode& code : kFileErrorCodes)
       text += "IF TAVO_J = " + std::to_string(code.tavo) + " THEN\nTAVO_K = " + std::to_string(code.gwBasic) +
               "\nENDIF\n";
+    // A read that got the text of a last line without CR LF.
+    if (errors.fileRead) {
+      text += "IF TAVO_J = 99 THEN\nIF TAVO_FR$ <> \"\" THEN\nTAVO_FZ$ = CHR$(26)\n";
+      text += "IF TAVO_FR$ <> TAVO_FZ$ THEN\nTAVO_K = 0\nENDIF\nENDIF\nENDIF\n";
+    }
     text += "RETURN\n";
+  }
+  if (errors.fileStop) {
+    text += kFileStopLabel;
+    text += std::string("\nGOSUB ") + kFileErrorLabel + "\nIF TAVO_K > 0 THEN\nTAVO_EN = TAVO_K\nGOTO " + kStopLabel +
+            "\nENDIF\nRETURN\n";
+    EnterName(kStopLabel);
+    EnterName(kFileErrorLabel);
   }
   return text;
 }

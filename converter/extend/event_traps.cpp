@@ -3,7 +3,9 @@
 // STRIG and STRIG ON/OFF for a machine without one.
 //
 // GW-BASIC looks for events between statements. The translation looks at
-// the start of each GW-BASIC line, and only while a trap is on or stopped
+// the start of each GW-BASIC line and after each statement that a ":"
+// ends (not between the statements of an IF's THEN or ELSE), and only
+// while a trap is on or stopped
 // (TAVO_EV counts those): "IF TAVO_EV > 0 THEN GOSUB TAVO_EVENTS". A
 // program whose text has no KEY(n) and no ON TIMER gets none of this.
 // TAVO_EVENTS, written after the program, takes a trapped key from the
@@ -38,8 +40,16 @@ constexpr char kEventsLabel[] = "TAVO_EVENTS:";
 constexpr int kTicksPerPeriod = 98315;
 constexpr int kSecondsPerPeriod = 5400;
 
-// GW-BASIC's trappable keys: F1 to F10, the four cursor keys, F11 and F12.
-bool IsTrappableKey(int key) { return (key >= 1 && key <= 14) || key == 30 || key == 31; }
+// GW-BASIC's trappable keys: F1 to F10, the four cursor keys, F11 and F12,
+// and the program's own keys 15 to 20 that a KEY n statement defines.
+constexpr int kFirstUserKey = 15, kLastUserKey = 20;
+
+bool IsUserKey(int key) { return key >= kFirstUserKey && key <= kLastUserKey; }
+
+bool IsTrappableKey(int key) {
+  if (IsUserKey(key)) return Extend().traps.userScan[key - kFirstUserKey] != 0;
+  return (key >= 1 && key <= 14) || key == 30 || key == 31;
+}
 
 bool SameWord(const char* text, const char* word) {
   size_t i = 0;
@@ -58,6 +68,59 @@ bool WordAt(std::string_view text, size_t at, std::string_view word) {
 size_t SkipBlanks(std::string_view text, size_t at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   return at;
+}
+
+// A constant at `at` (decimal or &H hexadecimal) of 0 to 255, `at` moved
+// past it; -1 for anything else.
+int ByteConstant(std::string_view text, size_t& at) {
+  at = SkipBlanks(text, at);
+  int base = 10;
+  if (WordAt(text, at, "&H")) {
+    base = 16;
+    at += 2;
+  }
+  size_t start = at;
+  int value = 0;
+  while (at < text.size() && at - start < 4 && std::isxdigit(static_cast<unsigned char>(text[at]))) {
+    int digit = std::isdigit(static_cast<unsigned char>(text[at])) ? text[at] - '0'
+                                                                    : std::toupper(static_cast<unsigned char>(text[at])) - 'A' + 10;
+    if (digit >= base) break;
+    value = value * base + digit;
+    ++at;
+  }
+  return at > start && value <= 255 ? value : -1;
+}
+
+// KEY n, CHR$(a) + CHR$(b) at `at` (after KEY) with n 15 to 20 and a, b
+// constants: the key's shift byte and scan code noted.
+void ReadUserKey(std::string_view text, size_t at) {
+  size_t next = SkipBlanks(text, at);
+  size_t digits = next;
+  while (next < text.size() && next - digits < 2 && std::isdigit(static_cast<unsigned char>(text[next]))) ++next;
+  if (next == digits) return;
+  int key = std::atoi(std::string(text.substr(digits, next - digits)).c_str());
+  next = SkipBlanks(text, next);
+  if (!IsUserKey(key) || next >= text.size() || text[next] != ',') return;
+  int bytes[2] = {-1, -1};
+  ++next;
+  for (int i = 0; i < 2; ++i) {
+    next = SkipBlanks(text, next);
+    if (i == 1) {
+      if (next >= text.size() || text[next] != '+') return;
+      next = SkipBlanks(text, next + 1);
+    }
+    if (!WordAt(text, next, "CHR$")) return;
+    next = SkipBlanks(text, next + 4);
+    if (next >= text.size() || text[next] != '(') return;
+    bytes[i] = ByteConstant(text, ++next);
+    next = SkipBlanks(text, next);
+    if (bytes[i] < 0 || next >= text.size() || text[next] != ')') return;
+    ++next;
+  }
+  EventTrapState& traps = Extend().traps;
+  if (bytes[1] == 0 || traps.userScan[key - kFirstUserKey] != 0) return;
+  traps.userShift[key - kFirstUserKey] = bytes[0];
+  traps.userScan[key - kFirstUserKey] = bytes[1];
 }
 
 // The number of a trap's routine, its label added when it is new.
@@ -112,7 +175,15 @@ std::string KeyCell(const char* kind, int key) { return std::string("TAVO_K") + 
 void FindEventTraps(std::string_view text) {
   EventTrapState& traps = Extend().traps;
   if (!Extend().on) return;
-  bool inString = false;
+  bool inString = false, variableKey = false;
+  // The program's own keys first, so that KEY(n) can name them.
+  for (size_t at = 0; at + 3 < text.size(); ++at) {
+    if (text[at] == '\n') inString = false;
+    if (text[at] == '"') inString = !inString;
+    if (!inString && WordAt(text, at, "KEY") && (at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]))))
+      ReadUserKey(text, at + 3);
+  }
+  inString = false;
   for (size_t at = 0; at < text.size(); ++at) {
     char c = text[at];
     if (c == '\n') inString = false;
@@ -134,6 +205,9 @@ void FindEventTraps(std::string_view text) {
         while (next < text.size() && next - digits < 3 && std::isdigit(static_cast<unsigned char>(text[next])))
           ++next;
         int key = next > digits ? std::atoi(std::string(text.substr(digits, next - digits)).c_str()) : 0;
+        // KEY(N) with the number in a variable may be any trappable key.
+        if (next == digits && next < text.size() && std::isalpha(static_cast<unsigned char>(text[next])))
+          variableKey = true;
         next = SkipBlanks(text, next);
         if (IsTrappableKey(key) && next < text.size() && text[next] == ')' &&
             std::find(traps.keys.begin(), traps.keys.end(), key) == traps.keys.end())
@@ -144,6 +218,11 @@ void FindEventTraps(std::string_view text) {
       size_t next = SkipBlanks(text, at + 2);
       if (WordAt(text, next, "TIMER") && text.substr(SkipBlanks(text, next + 5), 1) == "(") traps.timer = true;
     }
+  }
+  if (variableKey) {
+    traps.keys.clear();
+    for (int key = 1; key <= 31; ++key)
+      if (IsTrappableKey(key)) traps.keys.push_back(key);
   }
   std::sort(traps.keys.begin(), traps.keys.end());
   traps.keyRoutines.assign(traps.keys.size(), {});
@@ -161,6 +240,14 @@ void WriteEventCheck() {
   WriteText("ENDIF\n");
 }
 
+void NoteStatementColon() { Extend().traps.colon = true; }
+
+void WriteStatementEventCheck() {
+  if (!Extend().traps.colon) return;
+  Extend().traps.colon = false;
+  WriteEventCheck();
+}
+
 std::string EventRoutineText() {
   const EventTrapState& traps = Extend().traps;
   if (traps.keys.empty() && !traps.timer) return "";
@@ -168,6 +255,21 @@ std::string EventRoutineText() {
   if (!traps.keys.empty()) {
     // A trapped key, on or stopped, is taken from the keyboard.
     text += "GOSUB TAVO_KEYTRAP:\n";
+    // The program's own keys: the scan code, and the shift keys the shift
+    // byte names (1 to 3 either Shift, 4 Ctrl, 8 Alt; the others' bits are
+    // not compared) against those held, TAVO_KF, from the BIOS data area's
+    // keyboard flags (segment 64, offset 23).
+    if (std::any_of(traps.keys.begin(), traps.keys.end(), IsUserKey))
+      text += "TAVO_D = DEFSEG\nDEFSEG = 64\nTAVO_M = PEEK 23\nDEFSEG = TAVO_D\nTAVO_KF = TAVO_M MOD 16\n"
+              "TAVO_M = TAVO_KF MOD 4\nTAVO_KF = TAVO_KF - TAVO_M\nIF TAVO_M > 0 THEN\nTAVO_KF = TAVO_KF + 1\nENDIF\n";
+    for (int key : traps.keys) {
+      if (!IsUserKey(key)) continue;
+      const int scan = traps.userScan[key - kFirstUserKey];
+      const int shift = traps.userShift[key - kFirstUserKey];
+      const int wanted = ((shift & 3) ? 1 : 0) + (shift & 12);
+      text += "IF TAVO_KN = 0 THEN\nIF TAVO_KC = " + std::to_string(scan) + " THEN\nIF TAVO_KF = " +
+              std::to_string(wanted) + " THEN\nTAVO_KN = " + std::to_string(key) + "\nENDIF\nENDIF\nENDIF\n";
+    }
     for (int key : traps.keys) {
       text += "IF TAVO_KN = " + std::to_string(key) + " THEN\nIF " + KeyCell("S", key) + " > 0 THEN\n";
       text += "TAVO_KY$ = INKEY$\n" + KeyCell("P", key) + " = 1\nENDIF\nENDIF\n";
@@ -226,6 +328,17 @@ bool WriteKeySwitch(const char* key, const char* word) {
   if (!Extend().on) return false;
   int to = SwitchValue(word);
   const EventTrapState& traps = Extend().traps;
+  if (to >= 0 && std::isalpha(static_cast<unsigned char>(key[0])) && !traps.keys.empty()) {
+    // The number in a variable: the switch of the key it holds when the
+    // line runs (a number that is no trappable key switches nothing).
+    WriteFormat("TAVO_K = %s\n", key);
+    for (int number : traps.keys) {
+      WriteFormat("IF TAVO_K = %d THEN\n", number);
+      WriteSwitch(KeyCell("S", number), KeyCell("P", number), to);
+      WriteText("ENDIF\n");
+    }
+    return true;
+  }
   int number = std::atoi(key);
   if (to < 0 || std::find(traps.keys.begin(), traps.keys.end(), number) == traps.keys.end() ||
       std::to_string(number) != key)

@@ -36,6 +36,15 @@ void ClearExtendedState();
 // of it, and the helper subroutines written after it.
 void CollectDataLine(std::string_view line);
 std::string PrologueText(const std::string& dimLines);
+// READ and RESTORE (data_reads.cpp). FindDataReads reads the program's text
+// before the parse for a READ; only a program with one counts its DATA
+// items. CountDataRead goes before each item READ takes (Out of DATA);
+// RESTORE and RESTORE n (`line` its digits, a line the program has) are
+// false, writing nothing, in a program without READ.
+void FindDataReads(std::string_view text);
+void CountDataRead();
+bool WriteCountedRestore();
+bool WriteCountedRestoreToLine(const char* line);
 std::string EpilogueText();
 
 // The helper subroutines. Calling one writes "GOSUB label" and marks the
@@ -101,8 +110,29 @@ enum class Helper {  // in the order the routines follow the program
   RecordCvi,   // CVI of the field -> TAVO_Y@
   RecordMks,   // MKS$ TAVO_X@ (the nearest MBF single) into the field
   RecordCvs,   // CVS of the field (MBF single) -> TAVO_Y@
+  RecordMkd,   // MKD$ TAVO_X@ (the nearest MBF double) into the field
+  RecordCvd,   // CVD of the field (MBF double) -> TAVO_Y@
+  SingleBits,  // TAVO_X@ -> the nearest MBF single's parts TAVO_MM@, TAVO_MJ, TAVO_MG
+  DoubleBits,  // TAVO_X@ -> the nearest MBF double's parts TAVO_ZH@, TAVO_ZL@, TAVO_ZJ, TAVO_MG
+  RandomSeed,  // RANDOMIZE TAVO_X@ (an integer, single or double: TAVO_RK 0, 1, 2)
+  FileClose,   // CLOSE TAVO_J with GW-BASIC's closing Ctrl-Z (TAVO_FCLOSEALL: every file)
+  FileAppend,  // file TAVO_J to its end, onto its closing Ctrl-Z
+  RecordPart,  // the first TAVO_RW bytes of the work elements into the field
+  TextSet,     // LSET (TAVO_RJ = 0) / RSET (1) TAVO_S$ into the length of TAVO_T$ -> TAVO_S$
   PowerReal,   // TAVO_X@ ^ TAVO_E@ -> TAVO_Y@, any exponent
   PrinterCharacter,  // LPRINT TAVO_S$, a CHR$ item: a zero byte when it is empty (CHR$(0))
+  CircleArc,   // CIRCLE's arcs and radius lines (with Drawing)
+  Viewport,    // VIEW and WINDOW for graphics, PMAP, POINT(n), CLS of the viewport (with Drawing)
+  PaintTile,   // PAINT with a tile (with Paint)
+  MacroVariable,  // VARPTR$ for DRAW and PLAY: TAVO_S$ or TAVO_X@ -> TAVO_S$ between CHR$(1) and CHR$(2)
+  DrawPaint,      // DRAW's P: PAINT from DRAW's position (with Draw and Paint)
+  DrawNoPaint,    // DRAW's P in a program that gives none: its numbers passed over
+  ViewLocate,     // TAVO_K: a LOCATE row outside the VIEW PRINT window stops the program
+  ViewFit,        // TAVO_S$: a PRINT item inside the VIEW PRINT window (with Fit)
+  Width,          // TAVO_K: WIDTH 40 or 80 as GW-BASIC changes the mode
+  Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
+  Palette,        // TAVO_CF, TAVO_CB: PALETTE attribute, colour (TAVO_CF -1 all back)
+  DivisionZero,  // "Division by zero", TAVO_Y@ the largest decimal of TAVO_X@'s sign
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -119,6 +149,22 @@ void ApplyHelperFunction(Helper helper, const char* x);
 // until the statement's lines are written once per file number.
 constexpr char kVariableFileMarker = '\x01';
 void EndFileLine(char fileCharacter);
+// The files of a program whose text (read before the translation) has an
+// OPEN keep their kind at run time (TAVO_FK1 to TAVO_FK3: 1 input, 2
+// output or append, 3 random, 4 a mode not known) for EOF, LOC, LOF and CLOSE. After an
+// OPEN's line (`mode` its GW-BASIC letter, 0 when not known; `name` a
+// name it may be opened under again): an output file opened again for
+// reading and writing (so that LOF and LOC read its position), an append
+// one made when missing and put on its closing Ctrl-Z, and the kind.
+// CLOSE n, CLOSE alone, END and the program's end close them as GW-BASIC
+// does, with a Ctrl-Z after a written text file; WriteCloseAll is false
+// without EXTEND.
+void NoteFileStatements(std::string_view text);
+bool FilesOpened();
+void WriteOpenSetup(char mode, char fileCharacter, const std::string& name);
+void WriteCloseFile(char fileCharacter);
+bool WriteCloseAll();
+void WriteClosingAtEnd();
 void ReadFileField(char fileCharacter, const Pass1Value& variable);
 void ReadFileLine(char fileCharacter, const Pass1Value& variable);
 
@@ -155,10 +201,23 @@ void NoteRecordLength(const Pass1Value& length);
 std::string RecordFileName(const char* file);
 void WriteRecordOpen(bool random, char fileCharacter);
 bool BeginField(const Pass1Value& fileNumber);
+// FIELD #f with f a variable ("Bad file number in `line`" outside 1 to 3):
+// its fields follow f's value at the FIELD; GET and PUT #f likewise.
+bool BeginFieldVariable(const Pass1Value& fileNumber, const char* line);
+bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 bool AddField(const Pass1Value& width, const Pass1Value& variable);
 bool WriteFieldSet(const Pass1Value& variable, const Pass1Value& value, bool right);
 bool WriteFieldNumber(const Pass1Value& variable, const Pass1Value& conversion, const Pass1Value& value, bool right);
+// LSET/RSET v$ = MKI$(a) + MKS$(b) + ...: each conversion collected (the
+// first one starts the list), then all written one after the other.
+void CollectFieldNumber(const Pass1Value& conversion, const Pass1Value& value, bool first);
+bool WriteFieldNumbers(const Pass1Value& variable, bool right);
 bool ReadFieldNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable);
+// CVI, CVS or CVD of MID$(v$, start[, length]) with v$ a FIELD variable:
+// the bytes of that part of its field ("Illegal function call" for a start
+// below 1 or a part shorter than the conversion takes).
+bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, const Pass1Value& variable,
+                          const Pass1Value& start, const Pass1Value* length);
 bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line);
 // The GW-BASIC line being translated (its number), for run-time errors.
 void NoteProgramLine(const char* number);
@@ -166,16 +225,20 @@ void NoteProgramLine(const char* number);
 // Files and the keyboard: INPUT$(n) and INPUT$(n, #f) into a new string
 // temporary `result` (the caller has released n and f, which are read
 // first); FRE(x) as a plausible constant (GW-BASIC's free bytes) in a new
-// temporary; the mode a GW-BASIC mode letter is opened with ("I" as "R",
-// so that EOF, LOF and LOC can read the file's position).
+// temporary; the mode a GW-BASIC mode letter is opened with ("I" and "A"
+// as "R", so that EOF, LOF and LOC can read the file's position and an
+// append can find the closing Ctrl-Z).
 void InputCharacters(Pass1Value& result, const char* count, const char* file);
 void FreeMemory(Pass1Value& result);
 char ExtendedOpenMode(char mode);
 
-// RANDOMIZE (any form): GW-BASIC's generator seeded from the clock; a
-// RANDOMIZE without a seed first asks for one as GW-BASIC does (the answer
-// is read as text and not used).
-void SeedRandomNumbers();
+// RANDOMIZE seed: GW-BASIC's generator reseeded from the seed's bytes in
+// GW-BASIC's number format: those of an integer when `lines` (what the
+// seed expression wrote) only copy an integer constant or variable, of a
+// double for a double seed, of a single otherwise. A RANDOMIZE without a
+// seed asks for one as GW-BASIC does (again until the answer is a number)
+// and takes the answer rounded to an integer ("Overflow" beyond 16 bits).
+void SeedRandomNumbers(const Pass1Value& seed, const std::string& lines);
 void AskRandomSeed();
 
 // HEX$(x) (base 16) and OCT$(x) (base 8) into a new string temporary; x
@@ -196,6 +259,18 @@ void NegateInPlace(const char* x);
 // the helper for any exponent (a fractional or larger one through LOG and
 // EXP).
 void PowerInPlace(const char* x, const char* exponent, const char* constant);
+// x divided by `divisor` (x / d; for x \ d and x MOD d `rounded`, both
+// operands already rounded to integers). Unless the divisor is a constant
+// that is not 0 (`constant` its text as scanned, empty for any other
+// operand; for \ and MOD one that does not round to 0), writes the test
+// for a zero divisor, whose branch gives x the value of a division by zero
+// (after GW-BASIC's "Division by zero"), then ELSE, and is true: the
+// caller writes the division and then EndDivisionCheck. The operands are
+// also in TAVO_X@ and TAVO_QD@ then, and x / d reads them there (x \ d and
+// x MOD d may read their operands: the rounding left them results that
+// pass 2 does not fold).
+bool BeginDivisionCheck(const char* x, const char* divisor, const char* constant, bool rounded);
+void EndDivisionCheck();
 
 // ON x GOTO/GOSUB list: the labels of the list are collected as they are
 // read; WriteOnJump releases x and, with EXTEND, writes the jumps (to the
@@ -214,8 +289,8 @@ bool WriteSwap(const Pass1Value& a, const Pass1Value& b);
 void EraseElements(const std::string& arrayName, long long last, bool strings);
 void ClearVariables();
 
-// CHAIN "PROG" and COMMON: the COMMON variables (simple ones; an array
-// keeps a warning) go to the file TAVO.CMN, then the converted PROG runs
+// CHAIN "PROG" and COMMON: the COMMON variables and arrays go to the file
+// TAVO.CMN, then the converted PROG runs
 // and this program ends; a program that declares COMMON variables reads
 // them from that file first (and empties it, so that a later run starts
 // from 0). CHAIN with MERGE, a line, ALL or DELETE keeps its error line.
@@ -260,9 +335,12 @@ void BeginErrorNumber();
 bool WriteErrorNumber(const Pass1Value& number);
 bool ReadErrorValue(Pass1Value& result, bool line);
 void CheckFileError();
-// Before a division by `divisor` (a variable): "Division by zero" raised
-// when it is 0, in a program with a trap.
-void CheckDivisor(const char* divisor);
+// The same after a read, whose text (a variable) is handed on: a last line
+// without CR LF is read, not past the end.
+void CheckFileRead(const char* text);
+// After NAME: DOS refuses a new name that exists with "access denied",
+// which is GW-BASIC's "File already exists".
+void CheckRenamedFile();
 
 // The result of a comparison or a logical operator (1 or 0), EXTEND only.
 constexpr int kTruthMarker = -4;
@@ -362,10 +440,49 @@ bool ViewPrintUsed();
 bool WriteViewPrint(const Pass1Value* top, const Pass1Value* bottom);
 void WriteViewLineEnd();
 void WriteViewCls();
+// In a program with VIEW PRINT: LOCATE's row (from 0) checked against the
+// window, the name that holds it then returned (the row's temporary is
+// used once); the helper that prints a PRINT item inside it.
+const char* WriteViewLocate(const char* row);
+Helper PrintItemHelper();
 // DRAW string and PAINT (graphics.cpp); PAINT's point is collected as
 // LINE's second point.
 bool WriteDraw(const Pass1Value& commands);
 bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Value* background);
+// DRAW's and PLAY's variables (macro_variables.cpp): VARPTR$(v) as the
+// value the two interpreters read in its place (false for VARPTR$(#f));
+// the scanner notes a DRAW or PLAY statement (NoteMacroStatement), and a
+// VARPTR$ elsewhere gets a warning. NoteDrawPaint reads the program's
+// text for a P that DRAW may be given; UseDrawPaint marks DRAW's P
+// routine that follows from it.
+bool WriteMacroVariable(Pass1Value& result, const ArgumentSlot& argument);
+// WIDTH n and COLOR a[, b[, c]] on the screen in each mode's meaning
+// (screen_modes.cpp); false for a value that is not a number.
+bool WriteExtendedWidth(const Pass1Value& width);
+bool WriteExtendedColor(const Pass1Value& first, const Pass1Value* second, const Pass1Value* third);
+// PALETTE [attribute, colour] and PALETTE USING array(i) (pages.cpp).
+bool WritePalette(const Pass1Value* attribute, const Pass1Value* colour);
+bool WritePaletteUsing(const Pass1Value& element);
+void NoteMacroStatement();
+void NoteDrawPaint(std::string_view text);
+void UseDrawPaint();
+
+// VIEW and WINDOW for graphics (viewport.cpp). NoteGraphicsView looks for
+// them in the program's text before it is translated; a program that has
+// one gets the drawing helpers' mapping and clipping, and its CLS clears
+// the viewport. VIEW's corners are collected with CollectFigureLine
+// (and NoteViewScreen, true for VIEW SCREEN), then WriteView takes the
+// fill and border colours.
+void NoteGraphicsView(std::string_view text);
+bool GraphicsViewUsed();
+void NoteViewScreen(bool screen);
+bool WriteViewReset();
+bool WriteView(const Pass1Value* fill, const Pass1Value* border);
+bool WriteWindow(bool screen, const Pass1Value* from, const Pass1Value* to);
+// CLS [n] (mode nullptr for CLS alone); false without EXTEND.
+bool WriteGraphicsCls(const Pass1Value* mode);
+// PMAP(x, n) (pmap), POINT(n) and POINT(x, y) through the viewport.
+bool ReadGraphicsPoint(Pass1Value& result, bool pmap, const Pass1Value* arguments);
 
 // Event traps (ON KEY, KEY(n), ON TIMER, TIMER, STRIG) and STICK/STRIG
 // for a machine without a joystick. FindEventTraps reads the program's text
@@ -379,6 +496,10 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
 enum class EventSource { Key, Timer, Strig, Other };
 void FindEventTraps(std::string_view text);
 void WriteEventCheck();
+// Between the statements of a line: the ":" noted, then the same check
+// after the statement it ends.
+void NoteStatementColon();
+void WriteStatementEventCheck();
 void NoteEventSource(EventSource source, const Pass1Value& arguments);
 void WriteEventTrap();
 bool WriteKeySwitch(const char* key, const char* word);

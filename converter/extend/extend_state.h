@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::PrinterCharacter) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::DivisionZero) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -48,6 +49,11 @@ struct PrintUsingState {
 struct EventTrapState {
   std::vector<int> keys;
   bool timer = false;
+  bool colon = false;  // the statement being ended is followed by another on its line
+  // The program's own keys 15 to 20 (KEY n, CHR$(shift) + CHR$(scan code)):
+  // the scan code (0 undefined) and the shift byte of each.
+  int userScan[6] = {};
+  int userShift[6] = {};
   std::vector<std::vector<std::string>> keyRoutines;  // one list per key of `keys`
   std::vector<std::string> timerRoutines;
   EventSource source = EventSource::Other;
@@ -55,10 +61,11 @@ struct EventTrapState {
 
 // A FIELD variable: its TAVO file, its mapped name, its place in the record.
 struct RecordField {
-  int file;
+  int file;  // 0 for a FIELD # with a variable: the number is in fileCell
   std::string name;
   int offset;
   int width;
+  std::string fileCell;  // the cell that holds that FIELD's file number ("TAVO_RY1")
 };
 
 // Random-access files: the record length of each TAVO file (by its last
@@ -67,12 +74,19 @@ struct RecordField {
 struct RandomFileState {
   bool used = false;
   int recordLength[4] = {};
+  bool variableLength[4] = {};  // the LEN of its OPEN is no constant (its limit then 128)
   int largest = 0;  // the largest record length or field end
   std::vector<RecordField> fields;
   int fieldFile = 0;
   int fieldOffset = 0;
+  std::string fieldCell;  // the FIELD being read has its number in this cell
+  int fieldCells = 0;     // FIELD statements with a variable so far
   bool lengthGiven = false;
   std::string lengthText;  // the LEN constant ("" for an expression)
+  bool work = false;       // CVD or a short field: work elements after the buffers
+  // The MKI$/MKS$/MKD$ (conversion, value) of an LSET/RSET being read.
+  std::vector<std::pair<Pass1Value, Pass1Value>> pieces;
+  std::vector<std::string> fieldNames;  // every FIELD's variables in the program's text
 };
 
 // Error traps: whether the program's text has an ON ERROR GOTO n (n not
@@ -96,7 +110,23 @@ struct ErrorTrapState {
   bool allCodes = false;
   bool raised = false;       // a raise site jumps to TAVO_RAISE
   bool fileChecked = false;  // a file statement calls TAVO_FILEERROR
+  bool fileStop = false;     // one without a trap calls TAVO_FILESTOP
+  bool fileRead = false;     // a read hands its text to it in TAVO_FR$
   bool resume = false, resumeNext = false, stopJump = false;
+};
+
+// READ and RESTORE n: whether the program's text has a READ, the DATA
+// items (the GW-BASIC line of each, and its type), whether a READ counts
+// them, and the lines RESTORE n names (each once, in order).
+struct DataItem {
+  long line = 0;
+  bool isString = false;
+};
+struct DataReadState {
+  bool used = false;
+  std::vector<DataItem> items;
+  bool counted = false;
+  std::vector<long> targets;
 };
 
 struct ExtendState {
@@ -111,8 +141,13 @@ struct ExtendState {
   // item has been written.
   char writeFile = 0;
   bool writeItems = false;
+  // The program's text has an OPEN: files are closed with GW-BASIC's
+  // Ctrl-Z by CLOSE, END and the end of the program.
+  bool filesOpened = false;
   // COMMON: the variables declared, in their order.
   std::vector<std::string> commonVariables;
+  std::vector<std::string> commonArrays;  // their extended names (A_@)
+  bool chainWritten = false;              // a CHAIN calls TAVO_CMNA for the arrays
   // DEF FN: the functions in the order of their definitions; the one being
   // parsed is the last of them.
   std::vector<DefinedFunction> functions;
@@ -135,10 +170,23 @@ struct ExtendState {
   bool stepPoint = false;
   // VIEW PRINT appears in the program.
   bool viewPrintUsed = false;
+  // The features whose lines of the drawing helpers ("~A", "~V" in their
+  // text) are written: CIRCLE with angles, a graphics VIEW or WINDOW in
+  // the program.
+  bool arcsDrawn = false;
+  bool graphicsViewUsed = false;
+  // The VIEW being read is VIEW SCREEN.
+  bool viewScreen = false;
   // ON KEY, ON TIMER.
   EventTrapState traps;
   // ON ERROR GOTO, RESUME, ERR, ERL, ERROR.
   ErrorTrapState errors;
+  // DRAW: a P may be given (a P in a string constant or DATA line); a
+  // DRAW or PLAY statement is being read (its VARPTR$ needs no warning).
+  bool drawPaint = false;
+  bool macroStatement = false;
+  // READ's count of the DATA items, RESTORE n.
+  DataReadState dataReads;
 };
 
 // The translation's one state object.
@@ -179,6 +227,9 @@ void RaiseError(const std::string& number);
 // True where a raise site may be written: a program with a trap, outside a
 // DEF FN body (which runs as a subroutine after the program).
 bool RaisesTrappedErrors();
+// A helper's check (its label) before its call, raising error 5 to the
+// trap (pages.cpp).
+void WriteTrappedCheck(const char* label);
 // In a program with a trap, the test of a helper's argument TAVO_X@ that
 // raises the error the helper would stop at (LOG, HEX$ and OCT$, and EXP
 // beyond GW-BASIC's own largest number); nothing for other helpers.
@@ -192,9 +243,20 @@ bool WriteTrappedErrorTrapOff();
 // and the file checks jump to; empty when none is used.
 std::string ErrorTrapRoutineText();
 
+// In a program with READ: the line after the DATA lines that sets their
+// number, the lines that restore them (for CLEAR), and the RESTORE n
+// routines after the program; each empty otherwise.
+std::string DataCountLines();
+std::string DataRestartLines();
+std::string RestoreRoutineText();
+// Notes a DATA item, its "DATA x" line, for the count and RESTORE n.
+void NoteDataItem(std::string_view line);
+
 // The lines that read the COMMON variables from TAVO.CMN at the start of
 // the program; empty without COMMON.
 std::string CommonReaderText();
+// The subroutine that writes the COMMON arrays before a CHAIN, after the program.
+std::string CommonArraysRoutineText();
 
 // The CLEAR subroutine, when a CLEAR calls it: every variable of the
 // program and every array element set back; empty otherwise.

@@ -1,6 +1,5 @@
 // INPUT$ from the keyboard and from a file, FRE, and the mode a file is
-// opened with (an input file as "R", so that EOF, LOF and LOC can read its
-// position).
+// opened with (an input or append file as "R").
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
 #include "converter/pass1/output.h"
@@ -31,6 +30,11 @@ void FreeMemory(Pass1Value& result) {
   MakeResult(result, t, ValueType::Numeric);
 }
 
-char ExtendedOpenMode(char mode) { return Extend().on && (mode == 'I' || mode == 'i') ? 'R' : mode; }
+// An input file is opened "R", so that EOF, LOF and LOC can read its
+// position; an append one too, so that its closing Ctrl-Z can be found.
+char ExtendedOpenMode(char mode) {
+  const bool reading = mode == 'I' || mode == 'i' || mode == 'A' || mode == 'a';
+  return Extend().on && reading ? 'R' : mode;
+}
 
 }  // namespace pass1

@@ -140,10 +140,18 @@ bool WriteFigureCircle(const Pass1Value& radius, const Pass1Value* colour, const
     return false;
   }
   const bool arc = !Absent(start) || !Absent(end);
-  if (arc) {
-    // An arc (or a sector, with its radius lines) is left to the user.
-    WriteText("*** 'CIRCLE' statement with start and end angles not supported\n");
-  } else {
+  {
+    if (arc) {
+      // An arc, or with a negative angle a sector's radius line: the
+      // angles (0 and 2 pi when left out) for circle_arc.tav, which stops
+      // at one beyond 2 pi with the line's number.
+      state.arcsDrawn = true;
+      UseHelper(Helper::CircleArc);
+      WriteFormat("TAVO_R$ = \"%s\"\n", state.lineNumber.c_str());
+      WriteFormat("TAVO_ARCS@ = %s\n", Absent(start) ? "0" : start->text);
+      WriteFormat("TAVO_ARCE@ = %s\n", Absent(end) ? "6.28318" : end->text);
+      WriteText("TAVO_ARCON = 1\n");
+    }
     WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
     WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
     WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
@@ -170,7 +178,9 @@ bool WriteFigureCircle(const Pass1Value& radius, const Pass1Value* colour, const
 bool WriteDraw(const Pass1Value& commands) {
   if (commands.type != ValueType::String) return false;
   WriteFormat("TAVO_DS$ = %s\n", commands.text);
+  UseDrawPaint();
   CallHelper(Helper::Draw);
+  Extend().macroStatement = false;
   ReleaseResult(commands.text, commands.type);
   return true;
 }
@@ -183,13 +193,27 @@ bool WritePaint(const Pass1Value* paint, const Pass1Value* border, const Pass1Va
     ReleaseFigure();
     return false;
   }
+  WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
+  WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
+  WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
   if (tiled) {
-    // A tile pattern (a string of pixel bytes) is left to the user.
-    WriteText("*** 'PAINT' statement with a tile pattern not supported\n");
+    // A tile pattern (a string of pixel bytes, one a row) and the
+    // background slice, for paint_tile.tav, which stops with the line's
+    // number at a tile it cannot take.
+    WriteFormat("TAVO_TILE$ = %s\n", paint->text);
+    if (background != nullptr)
+      WriteFormat("TAVO_TILEB$ = %s\n", background->text);
+    else
+      WriteText("TAVO_TILEB$ = \"\"\n");
+    if (Absent(border))
+      WriteText("TAVO_GK = -1\n");
+    else
+      WriteFormat("TAVO_GK = %s\n", border->text);
+    WriteFormat("TAVO_R$ = \"%s\"\n", state.lineNumber.c_str());
+    CallHelper(Helper::PaintTile);
+    // A TAVO string ends at a zero byte, and so would the tile.
+    WriteText("* PAINT tile: a row byte CHR$(0) ends the tile (a TAVO string ends there)\n");
   } else {
-    WriteFormat("TAVO_G3@ = %s\n", state.figureTo[0].c_str());
-    WriteFormat("TAVO_G4@ = %s\n", state.figureTo[1].c_str());
-    WriteFormat("TAVO_GT = %d\n", state.figureToStep ? kStepPoint : kGivenPoint);
     if (Absent(paint))
       WriteText("TAVO_GC = -1\n");
     else

@@ -73,8 +73,29 @@ constexpr std::string_view kHelperFiles[] = {
     "record_cvi",   // RecordCvi
     "record_mks",   // RecordMks
     "record_cvs",   // RecordCvs
+    "record_mkd",   // RecordMkd
+    "record_cvd",   // RecordCvd
+    "single_bits",  // SingleBits
+    "double_bits",  // DoubleBits
+    "rnd_seed",     // RandomSeed
+    "file_close",   // FileClose
+    "file_append",  // FileAppend
+    "record_part",  // RecordPart
+    "text_set",     // TextSet
     "power_real",   // PowerReal
     "printer_character",  // PrinterCharacter
+    "circle_arc",   // CircleArc
+    "viewport",     // Viewport
+    "paint_tile",   // PaintTile
+    "varptr",       // MacroVariable
+    "draw_paint",   // DrawPaint
+    "draw_no_paint",  // DrawNoPaint
+    "view_locate",  // ViewLocate
+    "view_fit",     // ViewFit
+    "width",        // Width
+    "color",        // Color
+    "palette",      // Palette
+    "division_zero",  // DivisionZero
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 
@@ -126,18 +147,35 @@ constexpr HelperCalls kHelperCalls[] = {
     {Helper::FileLength, {Helper::FilePosition}, 1},
     {Helper::FileBlocks, {Helper::FilePosition, Helper::Fix}, 2},
     {Helper::Radix, {Helper::Fix, Helper::RunError}, 2},
-    {Helper::Random, {Helper::Fix}, 1},
+    {Helper::Random, {Helper::Fix, Helper::SingleBits}, 2},
     {Helper::Chain, {Helper::RunError}, 1},
     {Helper::Draw, {Helper::Drawing}, 1},
     {Helper::Paint, {Helper::Drawing}, 1},
     // MKI$, MKS$ and CVS round and split through FIX; GET and PUT round the
     // record number and stop at a bad one.
     {Helper::RecordMki, {Helper::Fix}, 1},
-    {Helper::RecordMks, {Helper::Fix}, 1},
+    {Helper::RecordMks, {Helper::Fix, Helper::SingleBits}, 2},
     {Helper::RecordCvs, {Helper::Fix}, 1},
     {Helper::RecordGet, {Helper::Fix, Helper::Stop}, 2},
     {Helper::RecordPut, {Helper::Fix, Helper::Stop}, 2},
+    {Helper::RecordMkd, {Helper::Fix, Helper::DoubleBits}, 2},
+    {Helper::RecordCvd, {Helper::Fix}, 1},
+    {Helper::SingleBits, {Helper::Fix}, 1},
+    {Helper::DoubleBits, {Helper::Fix}, 1},
+    {Helper::RandomSeed, {Helper::SingleBits, Helper::DoubleBits, Helper::Bits}, 3},
     {Helper::PowerReal, {Helper::Power, Helper::Log, Helper::Exp, Helper::Fix}, 4},
+    {Helper::CircleArc, {Helper::Cos, Helper::Sin, Helper::RunError}, 3},
+    {Helper::Viewport, {Helper::Drawing, Helper::RunError}, 2},
+    {Helper::PaintTile, {Helper::Paint, Helper::RunError}, 2},
+    {Helper::DrawPaint, {Helper::Draw, Helper::Paint}, 2},
+    {Helper::DrawNoPaint, {Helper::Draw}, 1},
+    {Helper::ViewLocate, {Helper::ViewPrint, Helper::RunError}, 2},
+    {Helper::ViewFit, {Helper::ViewPrint, Helper::Fit}, 2},
+    {Helper::Width, {Helper::RunError}, 1},
+    {Helper::Color, {Helper::RunError}, 1},
+    {Helper::Palette, {Helper::RunError}, 1},
+    // 0 to a negative power (PowerReal reaches it through Power too).
+    {Helper::Power, {Helper::DivisionZero}, 1},
 };
 
 // Every label line of a helper's code: its first line, and those of the
@@ -169,12 +207,38 @@ bool ReportsErrors(Helper helper) {
   return helper == Helper::Log || helper == Helper::Radix || helper == Helper::Chain || helper == Helper::PowerReal;
 }
 
+// Whether the lines of a helper's text marked with this letter ("~A
+// code") are written for this program.
+bool FeatureUsed(char feature) {
+  const ExtendState& state = Extend();
+  switch (feature) {
+    case 'A': return state.arcsDrawn;
+    case 'V': return state.graphicsViewUsed;
+    default: return false;
+  }
+}
+
+// A helper's code with its feature lines kept (without their mark) or
+// dropped.
+void AppendCode(std::string& text, std::string_view code) {
+  while (!code.empty()) {
+    size_t end = code.find('\n');
+    std::string_view line = code.substr(0, end == std::string_view::npos ? code.size() : end + 1);
+    code.remove_prefix(line.size());
+    if (line.size() >= 2 && line[0] == '~') {
+      if (!FeatureUsed(line[1])) continue;
+      line.remove_prefix(2);
+    }
+    text += line;
+  }
+}
+
 }  // namespace
 
 std::string UsedHelpersText() {
   std::string text;
   for (size_t i = 0; i < kHelperCount; ++i)
-    if (Extend().helperUsed[i]) text += CodeOf(static_cast<Helper>(i));
+    if (Extend().helperUsed[i]) AppendCode(text, CodeOf(static_cast<Helper>(i)));
   return text;
 }
 

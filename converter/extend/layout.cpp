@@ -8,7 +8,10 @@
 
 namespace pass1 {
 
-void CollectDataLine(std::string_view line) { Extend().dataLines.append(line); }
+void CollectDataLine(std::string_view line) {
+  Extend().dataLines.append(line);
+  NoteDataItem(line);
+}
 
 // PAINT's store of seeds: 400, the most paint.tav keeps.
 constexpr const char* kPaintStoreLines = "DIM TAVO_QX(400)\nDIM TAVO_QY(400)\n";
@@ -16,14 +19,14 @@ constexpr const char* kPaintStoreLines = "DIM TAVO_QX(400)\nDIM TAVO_QY(400)\n";
 std::string PrologueText(const std::string& dimLines) {
   Extend().dimLines = dimLines;
   std::string paintStore = Extend().helperUsed[static_cast<size_t>(Helper::Paint)] ? kPaintStoreLines : "";
-  return dimLines + RecordBufferDimLines() + paintStore + Extend().dataLines + RecordBufferStartLines() +
+  return dimLines + RecordBufferDimLines() + paintStore + Extend().dataLines + DataCountLines() + RecordBufferStartLines() +
          CommonReaderText();
 }
 
 std::string EpilogueText() {
   std::string traps = ErrorTrapRoutineText();  // marks the helpers it calls
   std::string helpers = traps + EventRoutineText() + UsedHelpersText();
-  std::string clear = ClearRoutineText();
+  std::string clear = ClearRoutineText() + CommonArraysRoutineText() + RestoreRoutineText();
   if (Extend().functions.empty() && helpers.empty() && clear.empty()) return "";
   // The program ends before the subroutines, as it ended at its last line.
   std::string text = "END\n";

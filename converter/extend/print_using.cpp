@@ -178,10 +178,7 @@ void EndPrintUsing(bool endsOpen) {
         WriteText("LPRINT \"\"\n");
         break;
       case PrintKind::File:
-        WriteText("TAVO_S$ = CHR$(13)\n");
-        WriteText("TAVO_T$ = CHR$(10)\n");
-        WriteText("TAVO_S$ = TAVO_S$ + TAVO_T$\n");
-        WriteFormat("PRINT# %c,TAVO_S$ NONULL\n", u.fileCharacter);
+        EndFileLine(u.fileCharacter);
         break;
     }
   }

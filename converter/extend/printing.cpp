@@ -84,7 +84,7 @@ void PrintExtendedItem(PrintKind kind, const Pass1Value& item, bool afterComma, 
   // rest of the line starts a new one, and a line feed in it moves on.
   if (kind == PrintKind::Screen) {
     if (text != std::string("TAVO_S$")) WriteFormat("TAVO_S$ = %s\n", text);
-    CallHelper(Helper::Fit);
+    CallHelper(PrintItemHelper());
     return;
   }
   // In a file an item is its text alone (without the zero byte of a TAVO

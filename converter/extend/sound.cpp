@@ -4,6 +4,7 @@
 // a quarter of a second. PLAY's string goes to the interpreter of the
 // music macro language (play.tav).
 #include "converter/extend/extend.h"
+#include "converter/extend/extend_state.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -23,6 +24,7 @@ bool WritePlay(const Pass1Value& music) {
   if (music.type != ValueType::String) return false;
   WriteFormat("TAVO_PS$ = %s\n", music.text);
   CallHelper(Helper::Play);
+  Extend().macroStatement = false;
   ReleaseResult(music.text, music.type);
   return true;
 }

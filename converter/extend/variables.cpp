@@ -79,7 +79,8 @@ void ClearVariables() {
 // every array, by the DIM lines "DIM NAME ( last )".
 std::string ClearRoutineText() {
   if (!Extend().clearUsed) return "";
-  std::string text = std::string(kClearLabel) + "\n";
+  // CLEAR restores the DATA too.
+  std::string text = std::string(kClearLabel) + "\n" + DataRestartLines();
   for (const SymbolEntry* entry = FirstSymbol(); entry != nullptr; entry = entry->next) {
     std::string_view name(entry->name);
     if (name.empty() || name.back() == ':' || name.find('(') != std::string_view::npos ||

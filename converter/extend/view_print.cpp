@@ -35,6 +35,7 @@ bool ViewPrintAt(std::string_view text, size_t at) {
 }  // namespace
 
 void NoteProgramText(std::string_view text) {
+  NoteDrawPaint(text);
   for (size_t at = 0; at < text.size(); ++at) {
     if ((text[at] | 0x20) != 'v') continue;  // VIEW begins with a V in either case
     if (ViewPrintAt(text, at)) {
@@ -65,5 +66,15 @@ bool WriteViewPrint(const Pass1Value* top, const Pass1Value* bottom) {
 void WriteViewLineEnd() { CallHelperEntry(Helper::ViewPrint, "TAVO_VIEW_LINE:"); }
 
 void WriteViewCls() { CallHelperEntry(Helper::ViewPrint, "TAVO_VIEW_CLS:"); }
+
+const char* WriteViewLocate(const char* row) {
+  WriteFormat("TAVO_K = %s\n", row);
+  WriteTrappedCheck("TAVO_VIEW_LOCATE_CHECK:");
+  WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str());
+  CallHelper(Helper::ViewLocate);
+  return "TAVO_K";
+}
+
+Helper PrintItemHelper() { return ViewPrintUsed() ? Helper::ViewFit : Helper::Fit; }
 
 }  // namespace pass1

@@ -7,6 +7,7 @@
 #include "converter/extend/extend.h"
 #include "converter/pass1/expressions.h"
 #include "converter/pass1/output.h"
+#include "converter/pass1/program_lines.h"
 #include "converter/pass1/temporaries.h"
 #include "converter/pass1/unsupported_statements.h"
 
@@ -54,6 +55,7 @@ void WriteData(const Pass1Value& constant) {
 // integer or long variable takes the decimal value through a temporary.
 void WriteRead(const Pass1Value& target) {
   char type = TypeOfTarget(target.text);
+  CountDataRead();
   if (type == '@' || type == '$') {
     WriteFormat("READ %s\n", target.text);
     return;
@@ -64,9 +66,14 @@ void WriteRead(const Pass1Value& target) {
   ReleaseNumericTemporary(t);
 }
 
-void WriteRestore() { WriteText("RESTORE\n"); }
+void WriteRestore() {
+  if (!WriteCountedRestore()) WriteText("RESTORE\n");
+}
 
-void WriteRestoreToLine() {
+// With EXTEND in a program that reads its DATA, RESTORE n goes to line n's
+// DATA; a line the program lacks is an error line, as for a jump.
+void WriteRestoreToLine(const Pass1Value& line) {
+  if (ExtendedTranslation() && WriteCountedRestoreToLine(ExistingLine(line).c_str())) return;
   WriteText("RESTORE\n");
   WriteText("* 'linenumber' parameter not supported\n");
 }
@@ -90,7 +97,7 @@ void WriteRandomize() {
   WriteText("RANDOMIZE\n");
   if (ExtendedTranslation()) {
     AskRandomSeed();
-    SeedRandomNumbers();
+    return;
   }
   WriteText("* TAVO uses TIMER option\n");
 }
@@ -111,10 +118,13 @@ bool EndRandomizeSeed(const Pass1Value& seed) {
   }
   if (held == timerOnly) {
     WriteText("RANDOMIZE\n");
-    if (ExtendedTranslation()) SeedRandomNumbers();
     return true;
   }
   WriteText(held);
+  if (ExtendedTranslation()) {
+    SeedRandomNumbers(seed, held);
+    return true;
+  }
   WriteText("RANDOMIZE\n");
   WriteText("* 'seed' parameter not supported--TAVO uses TIMER\n");
   return true;

@@ -14,7 +14,7 @@ void WriteData(const Pass1Value& constant);
 void WriteRead(const Pass1Value& target);
 void WriteRestore();
 // RESTORE n: TAVO restores to the first DATA only.
-void WriteRestoreToLine();
+void WriteRestoreToLine(const Pass1Value& line);
 
 // DEF SEG = x: "DEFSEG = x"; false for a string.
 bool WriteDefSeg(const Pass1Value& segment);

@@ -17,7 +17,14 @@ constexpr size_t kLongestExtendedComment = 70;
 
 }  // namespace
 
+// With EXTEND, in a program that opens files, END closes them as
+// GW-BASIC's END does.
 void WriteEnd() {
+  if (FilesOpened()) {
+    WriteClosingAtEnd();
+    WriteText("END\n");
+    return;
+  }
   WriteText("END\n");
   WriteText("* END statement won't close open files automatically\n");
 }

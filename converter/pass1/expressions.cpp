@@ -127,8 +127,16 @@ bool ApplyOperator(Pass1Value& result, const Pass1Value& left, Operator op, cons
       } else if (left.type != ValueType::Numeric || right.type != ValueType::Numeric) {
         return false;
       }
-      if (op == Operator::Divide) CheckDivisor(r);
-      WriteFormat("%s = %s %s %s\n", l, l, rule.text, r);
+      {
+        // With EXTEND a division by zero goes on as GW-BASIC goes on.
+        bool checked = op == Operator::Divide && ExtendedTranslation() && right.type == ValueType::Numeric &&
+                       BeginDivisionCheck(l, r, right.constant, false);
+        if (checked)
+          WriteFormat("%s = TAVO_X@ / TAVO_QD@\n", l);
+        else
+          WriteFormat("%s = %s %s %s\n", l, l, rule.text, r);
+        if (checked) EndDivisionCheck();
+      }
       break;
 
     case OperatorKind::Relation:
@@ -226,12 +234,15 @@ void RoundToInteger(const char* x) {
 // The quotient of the rounded operands, cut toward 0, into `quotient`. The
 // operands are integers of 16 bits in GW-BASIC, so a quotient that is no
 // integer is at least 1/32768 away from one: five decimal places keep it
-// from rounding to the next integer.
-bool IntegerQuotient(const Pass1Value& left, const Pass1Value& right, const char* quotient) {
+// from rounding to the next integer. A divisor that can round to 0 is
+// tested after the rounding: for 0 the left operand becomes the value of a
+// division by zero, and `checked` tells the caller to close that test
+// (EndDivisionCheck) after the rest of its operation.
+bool IntegerQuotient(const Pass1Value& left, const Pass1Value& right, const char* quotient, bool& checked) {
   if (!ExtendedTranslation() || left.type != ValueType::Numeric || right.type != ValueType::Numeric) return false;
   RoundToInteger(left.text);
   RoundToInteger(right.text);
-  CheckDivisor(right.text);
+  checked = BeginDivisionCheck(left.text, right.text, right.constant, true);
   if (std::strcmp(quotient, left.text) != 0) WriteFormat("%s = %s\n", quotient, left.text);
   WriteFormat("%s = %s / %s\n", quotient, quotient, right.text);
   ApplyHelperFunction(Helper::Fix, quotient);
@@ -241,7 +252,9 @@ bool IntegerQuotient(const Pass1Value& left, const Pass1Value& right, const char
 }  // namespace
 
 bool DivideIntegers(Pass1Value& result, const Pass1Value& left, const Pass1Value& right) {
-  if (!IntegerQuotient(left, right, left.text)) return false;
+  bool checked = false;
+  if (!IntegerQuotient(left, right, left.text, checked)) return false;
+  if (checked) EndDivisionCheck();
   ReleaseResult(right.text, right.type);
   MakeResult(result, left.text, ValueType::Numeric);
   return true;
@@ -252,10 +265,12 @@ bool DivideIntegers(Pass1Value& result, const Pass1Value& left, const Pass1Value
 bool TakeRemainder(Pass1Value& result, const Pass1Value& left, const Pass1Value& right) {
   if (!ExtendedTranslation()) return false;
   const char* quotient = AllocateNumericTemporary();
-  bool fits = IntegerQuotient(left, right, quotient);
+  bool checked = false;
+  bool fits = IntegerQuotient(left, right, quotient, checked);
   if (fits) {
     WriteFormat("%s = %s * %s\n", quotient, quotient, right.text);
     WriteFormat("%s = %s - %s\n", left.text, left.text, quotient);
+    if (checked) EndDivisionCheck();
   }
   ReleaseNumericTemporary(quotient);
   if (!fits) return false;

@@ -51,7 +51,7 @@ bool SetFileNumberVariable(const Pass1Value& variable) {
 
 bool WriteCloseVariable(const Pass1Value& variable) {
   if (!SetFileNumberVariable(variable)) return false;
-  WriteFormat("CLOSE %c\n", kVariableFileMarker);
+  WriteCloseFile(kVariableFileMarker);
   return true;
 }
 
@@ -105,15 +105,24 @@ bool WriteOpenWithMode(const Pass1Value& mode, const Pass1Value& file) {
   if (!g_fileVariable.empty()) return false;
   const bool records = ExtendedTranslation() && (std::string_view(mode.constant) == "\"R\"" ||
                                                   std::string_view(mode.constant) == "\"r\"");
-  const std::string name = records ? RecordFileName(file.text) : file.text;
+  // The mode letter of a constant mode; an output or append file is opened
+  // again under its name, kept like a random file's.
+  const std::string_view constantMode(mode.constant);
+  const char letter = constantMode.size() == 3 && constantMode[0] == '"' ? constantMode[1] : '\0';
+  const bool reopened = ExtendedTranslation() && std::string_view("OoAa").find(letter) != std::string_view::npos &&
+                        letter != '\0';
+  const std::string name = records || reopened ? RecordFileName(file.text) : file.text;
   // A constant mode letter may be opened otherwise with EXTEND.
   std::string modeText = mode.text;
   std::string constant = mode.constant;
   if (constant.size() == 3 && constant[0] == '"' && ExtendedOpenMode(constant[1]) != constant[1])
     modeText = std::string("\"") + ExtendedOpenMode(constant[1]) + "\"";
   WriteFormat("OPEN %s,%c,%s\n", modeText.c_str(), FileNumberCharacter(), name.c_str());
+  if (ExtendedTranslation()) {
+    WriteRecordOpen(records, FileNumberCharacter());
+    WriteOpenSetup(letter, FileNumberCharacter(), name);
+  }
   if (!records) CheckFileError();
-  if (ExtendedTranslation()) WriteRecordOpen(records, FileNumberCharacter());
   ReleaseResult(mode.text, mode.type);
   ReleaseResult(file.text, file.type);
   return true;
@@ -139,15 +148,31 @@ bool WriteOpenFile(const Pass1Value& file) {
     mode = 'R';
     WriteText("* OPEN statement without FOR clause--random access mode \"R\" assumed\n");
   }
-  const bool records = ExtendedTranslation() && mode == 'R' && g_fileVariable.empty();
-  const std::string name = records ? RecordFileName(file.text) : ValueForCopies(file.text, "TAVO_ON$");
+  const bool records = ExtendedTranslation() && mode == 'R';
+  // An output or append file is opened again under its name (EXTEND); a
+  // random one is made under it when missing.
+  const bool reopened = ExtendedTranslation() && (mode == 'O' || mode == 'A') && g_fileVariable.empty();
+  const std::string name = !g_fileVariable.empty() ? ValueForCopies(file.text, records ? "TAVO_RD$" : "TAVO_ON$")
+                           : records || reopened ? RecordFileName(file.text)
+                                                 : std::string(file.text);
   WriteFormat("OPEN \"%c\",%c,%s\n", ExtendedOpenMode(mode), FileNumberCharacter(), name.c_str());
+  if (ExtendedTranslation()) {
+    WriteRecordOpen(records, FileNumberCharacter());
+    WriteOpenSetup(mode, FileNumberCharacter(), name);
+  }
   if (!records) CheckFileError();
-  if (ExtendedTranslation()) WriteRecordOpen(records, FileNumberCharacter());
   ReleaseResult(file.text, file.type);
   return true;
 }
 
-void WriteClose(const Pass1Value& number) { WriteFormat("CLOSE %s\n", number.text); }
+// With EXTEND a file written is closed with GW-BASIC's Ctrl-Z.
+void WriteClose(const Pass1Value& number) {
+  const std::string_view text(number.text);
+  if (ExtendedTranslation() && text.size() == 1 && text[0] >= '1' && text[0] <= '3') {
+    WriteCloseFile(text[0]);
+    return;
+  }
+  WriteFormat("CLOSE %s\n", number.text);
+}
 
 }  // namespace pass1

@@ -363,6 +363,7 @@ bool CallString(Pass1Value& result, const FunctionRow& row, const Arguments& a) 
 
     case Form::VarptrString:
       if (a.Count() != 1) return false;
+      if (ExtendedTranslation()) return WriteMacroVariable(result, a[0]);
       if (a.String(0)) {
         Unsupported(row.text);
         MakeResult(result, a.Name(0), ValueType::String);
@@ -458,6 +459,11 @@ bool CallExtendedFunction(Pass1Value& result, int keyword, const Pass1Value* arg
   if (keyword == KW_SCREEN) {
     handled = true;
     return ReadScreenCell(result, arguments);
+  }
+  // PMAP, POINT(n), and POINT(x, y) in a program with a viewport or window.
+  if (keyword == KW_PMAP || (keyword == KW_POINT && (count == 1 || GraphicsViewUsed()))) {
+    handled = true;
+    return ReadGraphicsPoint(result, keyword == KW_PMAP, arguments);
   }
   // HEX$(x) and OCT$(x).
   if (keyword == KW_HEX_DOLLAR || keyword == KW_OCT_DOLLAR) {

@@ -84,8 +84,12 @@ using pass1::Operator;
 %token KW_DRAW_MACRO
 /* PAINT before a point or STEP; EXTEND only. */
 %token KW_FIGURE_PAINT
+/* VIEW and WINDOW for graphics (before a point, SCREEN or the end of the
+   statement); EXTEND only. */
+%token KW_FIGURE_VIEW KW_FIGURE_WINDOW
 /* PLAY before a string or a name (not PLAY(n)); EXTEND only. */
 %token KW_PLAY_MUSIC
+%token KW_PALETTE_COLOURS
 %token LESS_EQUAL "<=" GREATER_EQUAL ">=" NOT_EQUAL "<>"
 /* One token per keyword of the scanner's list (keywords.cpp); a keyword that
    no rule below uses yet makes its statement a syntax error. */
@@ -266,7 +270,7 @@ using pass1::Operator;
 %token KW_SAVE "SAVE"
 %token KW_LOAD "LOAD"
 /* The statements and conversions of random-access records with EXTEND
-   (MKI$ and MKS$ are RECORD_TEXT_FUNCTION, CVI and CVS RECORD_VALUE_FUNCTION). */
+   (MKI$, MKS$ and MKD$ are RECORD_TEXT_FUNCTION, CVI, CVS and CVD RECORD_VALUE_FUNCTION). */
 %token FIELD_STATEMENT
 %token LSET_STATEMENT
 %token RSET_STATEMENT
@@ -336,7 +340,7 @@ statement:
 
 end_mark:
     EOS
-  | COLON
+  | COLON                           { pass1::NoteStatementColon(); }
   ;
 
 /* A statement may be followed by an apostrophe comment without a ":". */
@@ -555,7 +559,7 @@ data_statement:
     KW_DATA data_list
   | KW_READ read_list
   | KW_RESTORE                      { pass1::WriteRestore(); }
-  | KW_RESTORE NUMBER               { pass1::WriteRestoreToLine(); }
+  | KW_RESTORE NUMBER               { pass1::WriteRestoreToLine($2); }
   ;
 
 data_list:
@@ -804,6 +808,7 @@ file_statement:
   | KW_OPEN expression open_mode open_access open_lock KW_AS optional_hash file_number open_length
                                     { CHECKED(pass1::WriteOpenFile($2)); }
   | KW_CLOSE close_list
+  | KW_CLOSE                        { CHECKED(pass1::WriteCloseAll()); }
   ;
 
 record_length:
@@ -854,10 +859,8 @@ record_statement:
     FIELD_STATEMENT optional_hash NUMBER ',' { CHECKED(pass1::BeginField($3)); } field_list
   | LSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, false)); }
   | RSET_STATEMENT STRVAR '=' expression { CHECKED(pass1::WriteFieldSet($2, $4, true)); }
-  | LSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, false)); }
-  | RSET_STATEMENT STRVAR '=' RECORD_TEXT_FUNCTION '(' expression ')'
-                                    { CHECKED(pass1::WriteFieldNumber($2, $4, $6, true)); }
+  | LSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, false)); }
+  | RSET_STATEMENT STRVAR '=' record_texts { CHECKED(pass1::WriteFieldNumbers($2, true)); }
   | GET_STATEMENT optional_hash NUMBER
                                     { CHECKED(pass1::WriteRecordTransfer(true, $3, nullptr, pass1::CurrentProgramLine())); }
   | GET_STATEMENT optional_hash NUMBER ',' expression
@@ -866,8 +869,24 @@ record_statement:
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, nullptr, pass1::CurrentProgramLine())); }
   | PUT_STATEMENT optional_hash NUMBER ',' expression
                                     { CHECKED(pass1::WriteRecordTransfer(false, $3, &$5, pass1::CurrentProgramLine())); }
+  | FIELD_STATEMENT optional_hash NUMVAR ','
+                                    { CHECKED(pass1::BeginFieldVariable($3, pass1::CurrentProgramLine())); } field_list
+  | GET_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, nullptr, pass1::CurrentProgramLine())); }
+  | GET_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(true, $3, &$5, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, nullptr, pass1::CurrentProgramLine())); }
+  | PUT_STATEMENT optional_hash NUMVAR ',' expression
+                                    { CHECKED(pass1::WriteRecordTransferVariable(false, $3, &$5, pass1::CurrentProgramLine())); }
   | GET_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("GET"); }
   | PUT_STATEMENT '(' skipped_arguments ')' skipped_arguments { pass1::WriteNotSupported("PUT"); }
+  ;
+
+/* MKI$(a) + MKS$(b) + ...: the bytes of each, one after the other */
+record_texts:
+    RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($1, $3, true); }
+  | record_texts '+' RECORD_TEXT_FUNCTION '(' expression ')' { pass1::CollectFieldNumber($3, $5, false); }
   ;
 
 field_list:
@@ -879,6 +898,7 @@ field_list:
 
 screen_statement:
     KW_CLS                          { pass1::WriteCls(); }
+  | KW_CLS expression               { CHECKED(pass1::WriteGraphicsCls(&$2)); }
   | KW_COLOR expression             { CHECKED(pass1::WriteColor($2, nullptr, nullptr)); }
   | KW_COLOR expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, nullptr)); }
   | KW_COLOR expression ',' expression ',' expression { CHECKED(pass1::WriteColor($2, &$4, &$6)); }
@@ -906,6 +926,14 @@ screen_statement:
   | KW_DRAW_MACRO expression         { CHECKED(pass1::WriteDraw($2)); }
   | KW_FIGURE_PAINT figure_end      { pass1::CollectFigureLine(nullptr, $2); }
     paint_options
+  | KW_FIGURE_VIEW                  { CHECKED(pass1::WriteViewReset()); }
+  | KW_FIGURE_VIEW point '-' point  { pass1::CollectFigureLine(&$2, $4); pass1::NoteViewScreen(false); }
+    view_options
+  | KW_FIGURE_VIEW KW_SCREEN point '-' point { pass1::CollectFigureLine(&$3, $5); pass1::NoteViewScreen(true); }
+    view_options
+  | KW_FIGURE_WINDOW                { CHECKED(pass1::WriteWindow(false, nullptr, nullptr)); }
+  | KW_FIGURE_WINDOW point '-' point { CHECKED(pass1::WriteWindow(false, &$2, &$4)); }
+  | KW_FIGURE_WINDOW KW_SCREEN point '-' point { CHECKED(pass1::WriteWindow(true, &$3, &$5)); }
   | KW_VIEW_PRINT                   { CHECKED(pass1::WriteViewPrint(nullptr, nullptr)); }
   | KW_VIEW_PRINT expression KW_TO expression { CHECKED(pass1::WriteViewPrint(&$2, &$4)); }
   ;
@@ -947,6 +975,13 @@ paint_options:
   | ',' figure_colour               { CHECKED(pass1::WritePaint(&$2, nullptr, nullptr)); }
   | ',' figure_colour ',' figure_colour { CHECKED(pass1::WritePaint(&$2, &$4, nullptr)); }
   | ',' figure_colour ',' figure_colour ',' expression { CHECKED(pass1::WritePaint(&$2, &$4, &$6)); }
+  ;
+
+/* VIEW's fill and border colours. */
+view_options:
+    %empty                          { CHECKED(pass1::WriteView(nullptr, nullptr)); }
+  | ',' figure_colour               { CHECKED(pass1::WriteView(&$2, nullptr)); }
+  | ',' figure_colour ',' figure_colour { CHECKED(pass1::WriteView(&$2, &$4)); }
   ;
 
 /* CIRCLE's colour, start and end angles and aspect; $-1 is the radius. */
@@ -1007,6 +1042,9 @@ device_statement:
   | KW_SOUND expression ',' expression { CHECKED(pass1::WriteSound($2, $4)); }
   | KW_SOUND expression ',' expression sound_extras { CHECKED(pass1::WriteSound($2, $4)); }
   | KW_PLAY_MUSIC expression        { CHECKED(pass1::WritePlay($2)); }
+  | KW_PALETTE_COLOURS              { CHECKED(pass1::WritePalette(nullptr, nullptr)); }
+  | KW_PALETTE_COLOURS expression ',' expression { CHECKED(pass1::WritePalette(&$2, &$4)); }
+  | KW_PALETTE_COLOURS KW_USING target { CHECKED(pass1::WritePaletteUsing($3)); }
   | KW_PLAY_MUSIC KW_ON             { pass1::WriteNotSupported("PLAY"); }
   | KW_PLAY_MUSIC KW_OFF            { pass1::WriteNotSupported("PLAY"); }
   | KW_PLAY_MUSIC KW_STOP           { pass1::WriteNotSupported("PLAY"); }
@@ -1141,6 +1179,10 @@ primary:
   | function_name                   { CHECKED(pass1::CallFunction($$, $1.keyword, nullptr)); }
   | function_name '(' argument_list ')' { CHECKED(pass1::CallFunction($$, $1.keyword, &$3)); }
   | RECORD_VALUE_FUNCTION '(' STRVAR ')' { CHECKED(pass1::ReadFieldNumber($$, $1, $3)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, nullptr)); }
+  | RECORD_VALUE_FUNCTION '(' KW_MID_DOLLAR '(' STRVAR ',' expression ',' expression ')' ')'
+                                    { CHECKED(pass1::ReadFieldSliceNumber($$, $1, $5, $7, &$9)); }
   ;
 
 /* Function arguments and array subscripts; "#" is allowed where a file number is. */

@@ -54,7 +54,7 @@ struct Pass1Value {
   bool isDouble;
   int keyword;                // the token of a keyword (function names)
   int count;                  // number of arguments collected (may exceed kMaxArguments)
-  char constant[8];           // a short constant's text, when the value is one (for x ^ 2; a string with its quotes, for OPEN's mode)
+  char constant[24];          // a constant's text up to 23 characters, when the value is one (for x ^ 2, a divisor; a string with its quotes, for OPEN's mode)
   ArgumentSlot arguments[kMaxArguments];
 
  private:

@@ -70,6 +70,7 @@ void EndProgramLine(yyscan_t scanner) { ShowLineCount(ScannerLineCount(scanner))
 void EndStatement() {
   ReleasePendingTemporaries();
   EndFileNumberVariable();
+  WriteStatementEventCheck();
   WriteStatementBoundary();
 }
 
@@ -82,6 +83,15 @@ std::string ReferToLine(const Pass1Value& number, bool mustExist) {
     WriteFormat("*** Undefined line number %s\n", digits.c_str());
   }
   return label;
+}
+
+std::string ExistingLine(const Pass1Value& number) {
+  std::string digits = LabelDigits(std::string_view(number.text, strnlen(number.text, sizeof number.text)));
+  if (g_programLines.count(digits) == 0) {
+    StartNewLine();
+    WriteFormat("*** Undefined line number %s\n", digits.c_str());
+  }
+  return digits;
 }
 
 // Error lines always begin a line of their own: pass 2 knows them by their

@@ -39,6 +39,11 @@ void EndStatement();
 // RESUME 0 name no line).
 std::string ReferToLine(const Pass1Value& number, bool mustExist = true);
 
+// A line number that names no jump target (RESTORE n): its digits without
+// leading zeros; the error line "*** Undefined line number n" is written
+// when the program has no such line.
+std::string ExistingLine(const Pass1Value& number);
+
 // "%d: Syntax error" with the physical line of the token where it was
 // found; with EXTEND "%d: Syntax error in n", n the GW-BASIC line.
 void ReportSyntaxError(yyscan_t scanner);

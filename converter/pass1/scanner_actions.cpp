@@ -249,7 +249,7 @@ int ScanOperator(ScannerState& state, Pass1Value& value, int token, const char* 
 namespace {
 
 // With EXTEND the statements and conversions of random-access records
-// have a grammar of their own (MKD$ and CVD stay as they are).
+// have a grammar of their own.
 int RecordToken(int keyword) {
   switch (keyword) {
     case KW_FIELD: return FIELD_STATEMENT;
@@ -259,9 +259,11 @@ int RecordToken(int keyword) {
     case KW_PUT:
     case KW_PUT_HASH: return PUT_STATEMENT;
     case KW_MKI_DOLLAR:
-    case KW_MKS_DOLLAR: return RECORD_TEXT_FUNCTION;
+    case KW_MKS_DOLLAR:
+    case KW_MKD_DOLLAR: return RECORD_TEXT_FUNCTION;
     case KW_CVI:
-    case KW_CVS: return RECORD_VALUE_FUNCTION;
+    case KW_CVS:
+    case KW_CVD: return RECORD_VALUE_FUNCTION;
     default: return keyword;
   }
 }

@@ -47,13 +47,16 @@ constexpr const char* kLocateWarnings[] = {
 }  // namespace
 
 void WriteCls() {
-  if (ViewPrintUsed())
+  if (GraphicsViewUsed())
+    WriteGraphicsCls(nullptr);
+  else if (ViewPrintUsed())
     WriteViewCls();
   else
     WriteText("CLS\n");
 }
 
 bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, const Pass1Value* border) {
+  if (ExtendedTranslation()) return WriteExtendedColor(foreground, background, border);
   if (!AllNumeric({&foreground, background, border})) return false;
   if (background == nullptr) {
     WriteFormat("COLOR %s,0\n", foreground.text);
@@ -71,7 +74,7 @@ bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, cons
 
 bool WriteLocate(const Pass1Value& row, const Pass1Value& column) {
   if (!AllNumeric({&row, &column})) return false;
-  WriteFormat("LOCATE %s,%s\n", row.text, column.text);
+  WriteFormat("LOCATE %s,%s\n", ViewPrintUsed() ? WriteViewLocate(row.text) : row.text, column.text);
   Release(row);
   Release(column);
   return true;
@@ -82,7 +85,7 @@ bool WriteLocateRow(const Pass1Value& row) {
   if (!ExtendedTranslation() || row.type != ValueType::Numeric) return false;
   const char* column = AllocateNumericTemporary();
   WriteFormat("%s = POS(%s)\n", column, column);
-  WriteFormat("LOCATE %s,%s\n", row.text, column);
+  WriteFormat("LOCATE %s,%s\n", ViewPrintUsed() ? WriteViewLocate(row.text) : row.text, column);
   Release(row);
   ReleaseNumericTemporary(column);
   return true;
@@ -151,6 +154,7 @@ bool DropScreenParameter(const Pass1Value& parameter) {
 }
 
 bool WriteWidth(const Pass1Value& width) {
+  if (ExtendedTranslation()) return WriteExtendedWidth(width);
   if (width.type != ValueType::Numeric) return false;
   WriteFormat("WIDTH %s\n", width.text);
   Release(width);

@@ -54,6 +54,7 @@ bool WritePair(const char* keyword, const Pass1Value& first, const Pass1Value& s
 bool WriteFileCommand(const char* keyword, const Pass1Value& path) {
   if (!IsText(path)) return false;
   WriteFormat("%s %s\n", keyword, path.text);
+  CheckFileError();
   Release(path);
   return true;
 }
@@ -61,6 +62,7 @@ bool WriteFileCommand(const char* keyword, const Pass1Value& path) {
 bool WriteName(const Pass1Value& from, const Pass1Value& to) {
   if (!IsText(from) || !IsText(to)) return false;
   WriteFormat("NAME %s AS %s\n", from.text, to.text);
+  CheckRenamedFile();
   Release(from);
   Release(to);
   return true;

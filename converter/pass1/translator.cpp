@@ -45,6 +45,8 @@ void TranslateProgram(std::string_view text) {
   // translations give it one, so that its last statement ends.
   std::string ended;
   if (ExtendedTranslation()) NoteProgramText(text);
+  if (ExtendedTranslation()) NoteFileStatements(text);
+  if (ExtendedTranslation()) NoteGraphicsView(text);
   if (ExtendedTranslation() && !text.empty() && text.back() != '\n') {
     ended = std::string(text) + "\n";
     text = ended;
@@ -54,12 +56,14 @@ void TranslateProgram(std::string_view text) {
   CollectProgramLines(text);
   FindEventTraps(text);
   FindErrorTraps(text);
+  FindDataReads(text);
   // With the extended translations the DIM and DATA lines go in front of
   // the program and the helper subroutines after it.
   std::string program;
   if (ExtendedTranslation()) DivertOutput(&program);
   pass1_parse(scanner);
   ReleaseHeldOutput();
+  if (ExtendedTranslation()) WriteClosingAtEnd();
   if (ExtendedTranslation()) {
     DivertOutput(nullptr);
     WriteText(PrologueText(DeclaredArrayLines()));

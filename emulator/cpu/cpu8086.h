@@ -2,9 +2,10 @@
 // CpuEngine. The state is a few words; memory is the machine's flat 1 MiB
 // array, read and written directly (ports and interrupts are the only calls
 // out to the CpuHost). One Run executes a block of instructions in a single
-// loop: decode by the opcode table (cpu8086_decode.cpp), kept decoded while
-// the code's bytes stay the same (cpu8086_decoded.h), execute in one
-// switch (cpu8086_execute.cpp) with the ALU and flag rules inline
+// loop: decode by the opcode table (cpu8086_decode.cpp), kept decoded in
+// runs while the code's bytes stay the same (cpu8086_decoded.h), each
+// instruction in the form chosen for it (cpu8086_forms.h), executed by the
+// loop (cpu8086_execute.cpp) with the ALU and flag rules inline
 // (cpu8086_alu.h); string instructions (cpu8086_string.cpp) and interrupts,
 // far transfers and the register interface (cpu8086_control.cpp) are out of
 // line.
@@ -85,6 +86,9 @@ class Cpu8086 final : public CpuEngine {
   RunEnd Run(uint64_t budget) override;
   void Stop() override { stopRequested_ = true; }
   uint64_t InstructionCount() const override { return count_; }
+  // Whether the last Run ended between two iterations of a REP string
+  // instruction, which the next Run goes on with.
+  bool InsideRepeat() const { return pending_.active; }
   // All registers at once, in the order AX BX CX DX SI DI BP SP IP FLAGS CS
   // DS ES SS (for the lockstep comparison, after every instruction).
   void Registers(uint16_t (&out)[14]) const {
@@ -207,7 +211,7 @@ class Cpu8086 final : public CpuEngine {
   InstructionCache cache_;
   // The entry after the instruction last executed: the next one's, when it
   // follows in memory (checked on use).
-  const DecodedInstruction* next_ = cache_.None();
+  const DecodedInstruction* resume_ = cache_.None();
 };
 
 }  // namespace emulator

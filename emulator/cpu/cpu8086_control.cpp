@@ -16,7 +16,7 @@ void Cpu8086::Reset() {
   count_ = 0;
   stopRequested_ = false;
   pending_ = PendingRepeat();
-  next_ = cache_.None();
+  resume_ = cache_.None();
   cache_.NewEpoch();
 }
 

@@ -149,6 +149,16 @@ bool DecodeInstruction(const uint8_t* memory, uint32_t csBase, uint16_t ip, Deco
   out.immediates = 0;
   for (unsigned i = 0; i < immediateBytes; ++i) out.immediates |= static_cast<uint32_t>(fetch8()) << (8 * i);
   out.length = static_cast<uint8_t>(static_cast<uint16_t>(ip - start));
+  out.ip = start;
+  out.nextIp = ip;
+  // The destination of a near jump or call, relative to the next instruction.
+  if ((opcode >= 0x70 && opcode <= 0x7F) || (opcode >= 0xE0 && opcode <= 0xE3) || opcode == 0xEB)
+    out.target = static_cast<uint16_t>(ip + static_cast<int8_t>(out.immediates));
+  else if (opcode == 0xE8 || opcode == 0xE9)
+    out.target = static_cast<uint16_t>(ip + out.immediates);
+  else
+    out.target = 0;
+  out.form = 0;
   out.bytes = 0;
   for (unsigned i = 0; i < out.length && i < 8; ++i)
     out.bytes |= static_cast<uint64_t>(memory[(csBase + static_cast<uint16_t>(start + i)) & kAddressMask]) << (8 * i);

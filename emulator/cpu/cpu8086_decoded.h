@@ -5,11 +5,12 @@
 // the instruction's own bytes. It is used only while the bytes at its
 // address are still those bytes, so any write over code (by the program, by
 // a REP over itself, by a DOS read or any other service) makes the next
-// execution decode afresh. The bytes are compared with memory on the first
-// use after memory may have changed under the code: the cache counts
-// epochs, and a new epoch begins with every write of the core over a byte
-// of kept code (a map of the address space marks them), with every call
-// out to the machine (which may write anywhere) and with every Run.
+// execution decode afresh. The bytes of a whole run of entries are
+// compared with memory on its first use after memory may have changed under
+// the code: the cache counts epochs, and a new epoch begins with every write
+// of the core over a byte of kept code (a map of the address space marks
+// them; the execute loop leaves its run after such a write), with every
+// call out to the machine (which may write anywhere) and with every Run.
 //
 // Only instructions of at most 8 bytes that neither wrap at the end of their
 // segment nor at the end of memory are kept; the others are decoded every
@@ -36,9 +37,20 @@ struct DecodedInstruction {
   static constexpr uint8_t kZeroRegister = 8;  // the register slot that is always 0
 
   uint64_t bytes;             // the instruction's bytes, first at bit 0, zero beyond length
+  void* run;                  // the execute loop's label for its form
+  // A jump's or call's entry for its destination, the last time it was
+  // taken (checked on use like any resume point).
+  mutable const DecodedInstruction* link;
   uint32_t linear;            // where it was decoded (kNoAddress: not kept)
+  uint32_t csBase;            // the code segment's base it was decoded in (its IPs are offsets in it)
   uint32_t immediates;        // the immediate bytes after any ModRM and displacement
+                              // (forms with one immediate operand: that operand, sign-extended)
+  uint32_t checked;           // the first entry of a run: the epoch in which the run's bytes were last
+                              // found in memory (0: none)
   uint16_t displacement;      // of the ModRM operand, sign-extended
+  uint16_t ip;                // the instruction's offset in the code segment
+  uint16_t nextIp;            // the offset after it
+  uint16_t target;            // a near jump's or call's destination
   uint8_t length;             // prefixes, opcode, ModRM, displacement, immediates
   uint8_t opcode;
   uint8_t rep;                // 0, or the last of F3h (REP) and F2h (REPNE)
@@ -52,23 +64,31 @@ struct DecodedInstruction {
   uint8_t base;
   uint8_t index;
   uint8_t segment;
-  uint32_t checked;           // the epoch in which the bytes were last found in memory (0: none)
+  uint8_t form;               // how the execute loop runs it (InstructionForm)
+  uint8_t position;           // its place in its run (0: the run's first entry)
+  uint8_t runLength;          // the first entry of a run: how many entries the run has
 };
-static_assert(std::is_trivially_default_constructible_v<DecodedInstruction> && sizeof(DecodedInstruction) == 32);
+static_assert(std::is_trivially_default_constructible_v<DecodedInstruction> && sizeof(DecodedInstruction) <= 64);
 
 // Decodes the instruction at `ip` of the code segment based at `csBase`
 // (its offsets wrap inside the segment, addresses at 1 MiB). False when it
 // is not an 8086 instruction (cpu8086_decode.cpp).
 bool DecodeInstruction(const uint8_t* memory, uint32_t csBase, uint16_t ip, DecodedInstruction& out);
 
+// Chooses the form in which the execute loop runs a decoded instruction
+// and puts its operands in the shape that form reads (cpu8086_forms.cpp).
+void ChooseForm(DecodedInstruction& entry);
+
 // The decoded instructions, kept in runs: the instructions that follow one
 // another in memory from a jump target on, in consecutive entries, so that
-// the execute loop steps to the next entry without computing where it is
-// (a step that would otherwise wait for the previous instruction's length).
-// Every entry is used only after its address and bytes are compared with
-// CS:IP and memory, so any entry may be stale without harm: a run is left
-// by a jump (the next entry's address is not CS:IP), and an entry whose
-// bytes have changed is decoded again in place.
+// the execute loop steps to the next entry without computing where it is,
+// and goes through a run without looking anything up. A run is checked as a
+// whole: on its first use in an epoch, every entry's bytes are compared with
+// memory (and a run that no longer holds is decoded afresh), so within the
+// epoch the loop may run its entries one after the other. A run is left by
+// a jump, at its end, or when a write may have changed code (a new epoch),
+// and entered again at any of its entries (the one after the last
+// instruction executed is the resume point).
 class InstructionCache {
  public:
   // Entries are written before they are read; the run starts and the code
@@ -83,24 +103,35 @@ class InstructionCache {
     scratch_[0].linear = scratch_[1].linear = DecodedInstruction::kNoAddress;
   }
 
-  // The entry for the instruction at linear address `linear`, offset `ip`,
-  // given the entry after the last one executed (`next`): `next` itself
-  // when it is that instruction and memory still holds its bytes, otherwise
-  // the entry found or decoded for it. Null when the bytes are no 8086
-  // instruction.
-  [[gnu::always_inline]] const DecodedInstruction* Lookup(const DecodedInstruction* next, const uint8_t* memory,
-                                                          uint32_t linear, uint32_t csBase, uint16_t ip) {
-    if (next->linear == linear && ip <= kLastKeptOffset) [[likely]] {
-      auto& entry = const_cast<DecodedInstruction&>(*next);
-      if (entry.checked == epoch_) [[likely]] return next;
-      if (Holds(entry, memory)) {
-        entry.checked = epoch_;
-        return next;
-      }
-      return DecodeAgain(entry, memory, linear, csBase, ip);
+  // The entry for the instruction at linear address `linear`, offset `ip`
+  // of the code segment based at `csBase`, in a run whose bytes have been
+  // found in memory in this epoch: `resume` itself when it is that
+  // instruction, otherwise the entry found or decoded for it. Null when the
+  // bytes are no 8086 instruction.
+  // When `resume` is not that instruction or its run has been decoded
+  // afresh, the entry found is also written to `*link`.
+  [[gnu::always_inline]] const DecodedInstruction* Enter(const DecodedInstruction* resume, const uint8_t* memory,
+                                                         uint32_t linear, uint32_t csBase, uint16_t ip,
+                                                         const DecodedInstruction** link) {
+    const DecodedInstruction* entry = resume;
+    if (entry->linear != linear || entry->csBase != csBase) [[unlikely]] {
+      entry = Find(memory, linear, csBase, ip);
+      if (!entry) return nullptr;
+      *link = entry;
     }
-    return Find(memory, linear, csBase, ip);
+    const DecodedInstruction* run = entry - entry->position;
+    if (run->checked == epoch_) [[likely]] return entry;
+    // A run decoded afresh replaces the one the link knew.
+    entry = Check(const_cast<DecodedInstruction*>(run), entry, memory, linear, csBase, ip);
+    if (entry) *link = entry;
+    return entry;
   }
+
+  // The labels of the execute loop's forms, in the order of InstructionForm.
+  void SetFormLabels(void* const* labels) { labels_ = labels; }
+
+  // The current epoch: a run entered in it may be run on while it lasts.
+  [[gnu::always_inline]] uint32_t Epoch() const { return epoch_; }
 
   // An entry that is never any instruction, to start from.
   const DecodedInstruction* None() const { return &scratch_[1]; }
@@ -163,7 +194,8 @@ class InstructionCache {
   static bool Keepable(const DecodedInstruction& entry, uint32_t linear, uint16_t ip) {
     return entry.length <= kMaxKeptLength && ip <= kLastKeptOffset && linear <= kMemorySize - kMaxKeptLength;
   }
-  // Instructions after which the next one in memory does not follow.
+  // Instructions after which the next one in memory does not follow, or
+  // after which the loop leaves the run anyway.
   static bool EndsRun(const DecodedInstruction& entry) {
     switch (entry.opcode) {
       case 0xC2: case 0xC3: case 0xCA: case 0xCB: case 0xCF:  // returns
@@ -174,24 +206,40 @@ class InstructionCache {
     }
   }
 
-  // Keeps `entry`, decoded at `linear`, checked in this epoch.
+  // Keeps `entry`, decoded at `linear`.
   void Keep(DecodedInstruction& entry, uint32_t linear) {
     entry.linear = linear;
-    entry.checked = epoch_;
     // A word written at the byte before the code reaches into it: that byte
     // is marked too.
     std::memset(codeBytes_.get() + linear - (linear != 0), 1, entry.length + (linear != 0));
   }
   void RestartEpochs();
-  const DecodedInstruction* DecodeAgain(DecodedInstruction& entry, const uint8_t* memory, uint32_t linear,
-                                        uint32_t csBase, uint16_t ip);
-  const DecodedInstruction* Find(const uint8_t* memory, uint32_t linear, uint32_t csBase, uint16_t ip);
+  // Compares the bytes of every entry of `run` with memory: when they all
+  // hold, the run is checked in this epoch and `entry` is returned;
+  // otherwise a new run is decoded from `entry`'s instruction.
+  const DecodedInstruction* Check(DecodedInstruction* run, const DecodedInstruction* entry, const uint8_t* memory,
+                                  uint32_t linear, uint32_t csBase, uint16_t ip);
+  // The entry kept for the instruction at `linear`, or a new run decoded
+  // from it.
+  [[gnu::always_inline]] const DecodedInstruction* Find(const uint8_t* memory, uint32_t linear, uint32_t csBase,
+                                                        uint16_t ip) {
+    const RunStart& start = starts_[linear & (kStarts - 1)];
+    if (start.linearPlusOne == linear + 1) {
+      const DecodedInstruction* entry = &entries_[start.entry];
+      if (entry->linear == linear && entry->csBase == csBase) return entry;
+    }
+    return Build(memory, linear, csBase, ip);
+  }
+  // Decodes a new run from the instruction at `linear` (a single entry of
+  // its own when it cannot be kept). Null when it is no 8086 instruction.
+  const DecodedInstruction* Build(const uint8_t* memory, uint32_t linear, uint32_t csBase, uint16_t ip);
 
   std::unique_ptr<DecodedInstruction[], Unmap> entries_;  // the runs, each ended by an entry of no address
   std::unique_ptr<RunStart[], Free> starts_;       // where runs begin, by linear address
   uint32_t used_ = 0;                              // entries_ filled so far
   DecodedInstruction scratch_[2];                  // an instruction that is not kept, then none
   uint32_t epoch_ = 1;
+  void* const* labels_ = nullptr;
   // 1 for each byte of kept code and the byte before it.
   std::unique_ptr<uint8_t[], Unmap> codeBytes_;
 };

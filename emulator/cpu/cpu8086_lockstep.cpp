@@ -32,7 +32,16 @@
 //   - C6h/C7h with a reg field other than 0: MOV r/m,imm on the 8086, a CPU
 //     exception in libx86emu;
 //   - LEA, LES, LDS and the far indirect CALL/JMP with a register operand:
-//     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception).
+//     both stop (our core as not an 8086 instruction, libx86emu with a CPU exception);
+//   - an instruction with 15 prefixes or more: our core stops there (not an
+//     8086 instruction it runs), libx86emu runs it.
+// Our core also runs the same Run a second time, in one go, on a copy of
+// the memory (the comparison steps it one instruction per Run): a Run
+// carries state from one instruction to the next that single steps never
+// do (the flags worked out only when read, the runs of decoded instructions
+// and the jumps between them), so when that Run made no call to the host,
+// it must end with the registers, the memory, the count and the reason for
+// ending that the single steps reach.
 // The first other difference ends the run: Run returns
 // RunEnd::EngineDifference from then on, and DifferenceReport says what
 // differed, at which instruction, with its bytes and the state before it.
@@ -53,6 +62,7 @@ namespace {
 
 constexpr uint64_t kFullCompareSteps = 4096;
 constexpr int kInstructionBytes = 24;  // up to 14 prefixes, the opcode, ModRM, displacement, immediate
+constexpr int kMostPrefixes = 15;      // our core runs no instruction with this many prefixes
 
 constexpr Register kAllRegisters[] = {Register::AX, Register::BX, Register::CX, Register::DX,
                                       Register::SI, Register::DI, Register::BP, Register::SP,
@@ -113,7 +123,9 @@ class LockstepEngine final : public CpuEngine {
         forward_(*this),
         record_(*this),
         own_(memory, forward_),
-        oracle_(MakeX86emuEngine(shadow_, record_)) {
+        oracle_(MakeX86emuEngine(shadow_, record_)),
+        batchHost_(*this),
+        batch_(batchMemory_, batchHost_) {
     Resync();
   }
 
@@ -131,13 +143,16 @@ class LockstepEngine final : public CpuEngine {
     if (!report_.empty()) return RunEnd::EngineDifference;
     // The machine may have changed registers or memory since the last Run.
     Resync();
-    const uint64_t end = own_.InstructionCount() + budget;
+    const uint64_t start = own_.InstructionCount();
+    const bool batched = RunBatch(budget);
+    const uint64_t end = start + budget;
     RunEnd result = RunEnd::Budget;
     while (own_.InstructionCount() < end) {
       result = Step(end);
       if (!report_.empty()) return RunEnd::EngineDifference;
       if (result != RunEnd::Budget) break;
     }
+    if (batched) CompareBatch(result, own_.InstructionCount() - start);
     CompareAllMemory();
     return report_.empty() ? result : RunEnd::EngineDifference;
   }
@@ -202,6 +217,69 @@ class LockstepEngine final : public CpuEngine {
     long reads_ = 0;
   };
 
+  // Our core's second run: the host calls only end it.
+  class BatchHost final : public CpuHost {
+   public:
+    explicit BatchHost(LockstepEngine& engine) : engine_(engine) {}
+    void Interrupt(uint8_t, bool) override { Called(); }
+    uint8_t PortRead(uint16_t) override {
+      Called();
+      return 0xFF;
+    }
+    void PortWrite(uint16_t, uint8_t) override { Called(); }
+    bool called = false;
+
+   private:
+    void Called() {
+      called = true;
+      engine_.batch_.Stop();
+    }
+    LockstepEngine& engine_;
+  };
+
+  // Runs the second run of our core from our core's state, in one Run of
+  // `budget`; false when it cannot be compared (it called the host, or our
+  // core is inside a REP string instruction, which it goes on with without
+  // fetching it again).
+  bool RunBatch(uint64_t budget) {
+    if (own_.InsideRepeat()) return false;
+    std::memcpy(batchMemory_.Data(), memory_.Data(), kMemorySize);
+    batch_.Reset();
+    for (Register reg : kAllRegisters) batch_.Set(reg, own_.Get(reg));
+    batchHost_.called = false;
+    batchEnd_ = batch_.Run(budget);
+    return !batchHost_.called;
+  }
+
+  void CompareBatch(RunEnd result, uint64_t count) {
+    if (!report_.empty()) return;
+    uint16_t ours[14], batch[14];
+    own_.Registers(ours);
+    batch_.Registers(batch);
+    std::string differences;
+    if (batch_.InstructionCount() != count)
+      differences += " instructions " + std::to_string(count) + " in steps, " +
+                     std::to_string(batch_.InstructionCount()) + " in one run";
+    if (batchEnd_ != result)
+      differences += std::string(" the run ended ") + EndName(result) + " in steps, " + EndName(batchEnd_) +
+                     " in one run";
+    for (int k = 0; k < 14; ++k) {
+      if (ours[k] != batch[k])
+        differences += std::string(" ") + kRegisterNames[k] + " in steps " + Hex(ours[k], 4) + ", in one run " +
+                       Hex(batch[k], 4);
+    }
+    if (std::memcmp(memory_.Data(), batchMemory_.Data(), kMemorySize) != 0) {
+      uint32_t address = 0;
+      while (memory_.Read8(address) == batchMemory_.Read8(address)) ++address;
+      differences += " memory " + Hex(address, 5) + " in steps " + Hex(memory_.Read8(address), 2) +
+                     ", in one run " + Hex(batchMemory_.Read8(address), 2);
+    }
+    if (!differences.empty())
+      Record("lockstep difference: our core in single steps and in one run of " + std::to_string(count) +
+             " instructions differ at the end (CS:IP " + Hex(ours[10], 4) + ":" + Hex(ours[8], 4) +
+             "):" + differences);
+  }
+
   // The oracle takes over our core's registers and memory.
   void Resync() {
     for (Register reg : kAllRegisters) oracle_->Set(reg, own_.Get(reg));
@@ -218,7 +296,7 @@ class LockstepEngine final : public CpuEngine {
     bool rep = false;
     uint8_t lastRep = 0;
     int i = 0;
-    while (i < 15 && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
+    while (i < kMostPrefixes && kOpcodeInfo[in.bytes[i]].kind == OpcodeKind::Prefix) {
       switch (in.bytes[i]) {
         case 0x26: override = kES; break;
         case 0x2E: override = kCS; break;
@@ -315,7 +393,9 @@ class LockstepEngine final : public CpuEngine {
     if (own == RunEnd::IllegalInstruction) {
       bool oracleRefused = oracle == RunEnd::IllegalInstruction ||
                           (oracleCalls_.size() == 1 && oracleCalls_[0].fault && oracleCalls_[0].number == 6);
-      if (!oracleRefused && !in.nearSegmentEnd) Report(in, before, "our core refused an instruction libx86emu ran");
+      bool manyPrefixes = in.prefixes >= kMostPrefixes;
+      if (!oracleRefused && !in.nearSegmentEnd && !manyPrefixes)
+        Report(in, before, "our core refused an instruction libx86emu ran");
       if (!oracleRefused) Resync();
       return own;
     }
@@ -573,6 +653,10 @@ class LockstepEngine final : public CpuEngine {
   RecordHost record_;
   Cpu8086 own_;
   std::unique_ptr<CpuEngine> oracle_;
+  Memory batchMemory_;
+  BatchHost batchHost_;
+  Cpu8086 batch_;
+  RunEnd batchEnd_ = RunEnd::Budget;
   std::vector<HostCall> ownCalls_, oracleCalls_;
   uint64_t steps_ = 0;
   std::string report_;  // the first difference; "" while there is none

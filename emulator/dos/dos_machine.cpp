@@ -194,6 +194,8 @@ int DosMachine::CursorColumn() const {
 }
 
 int DosMachine::VideoMode() const { return core_->Mode(); }
+int DosMachine::PaletteRegister(int attribute) const { return core_->paletteRegisters[attribute & 15]; }
+int DosMachine::ColourSelect() const { return core_->memory.Byte(kBiosDataSegment, kBdaColourSelect); }
 int DosMachine::PixelAt(int x, int y) const { return core_->GetPixel(core_->ActivePage(), x, y); }
 const std::string& DosMachine::Transcript() const { return core_->transcript.kept; }
 const std::string& DosMachine::PrinterOutput() const { return core_->printer.kept; }

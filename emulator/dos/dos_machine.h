@@ -139,6 +139,10 @@ class DosMachine {
   int CursorRow() const;
   int CursorColumn() const;
   int VideoMode() const;
+  // The CGA colour-select register (INT 10h function 0Bh sets it) and the
+  // EGA's colour of an attribute (of 64; function 10h sets them).
+  int ColourSelect() const;
+  int PaletteRegister(int attribute) const;
   // Pixel colour in a graphics mode (as INT 10h function 0Dh reads it).
   int PixelAt(int x, int y) const;
 

@@ -136,6 +136,10 @@ uint32_t MachineCore::SetVideoMode(uint8_t requested) {
   memory.SetByte(kBiosDataSegment, kBdaActivePage, 0);
   memory.SetByte(kBiosDataSegment, kBdaRows, kRows - 1);
   memory.SetWord(kBiosDataSegment, kBdaCursorShape, mode == 7 ? 0x0B0C : 0x0607);
+  static constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), paletteRegisters);
+  // 320 x 200: palette 1 (cyan, magenta, white), bright, on black.
+  memory.SetByte(kBiosDataSegment, kBdaColourSelect, mode == 6 ? 0x3F : 0x30);
   for (int page = 0; page < 8; ++page) SetCursorOf(page, 0, 0);
   graphicsText.assign(static_cast<size_t>(kRows * 80), 0x0720);
   if (keep) return 0;
@@ -290,7 +294,31 @@ void MachineCore::VideoService() {
       }
       break;
     }
-    case 0x0B: break;  // CGA palette: colours are not shown
+    case 0x0B: {
+      // The CGA colour-select register: BH 0 sets the background (border
+      // in text modes) colour and the intensity from BL's low five bits,
+      // BH 1 the palette from BL's low bit.
+      uint8_t select = memory.Byte(kBiosDataSegment, kBdaColourSelect);
+      if (BH() == 0)
+        select = static_cast<uint8_t>((select & 0xE0) | (BL() & 0x1F));
+      else if (BH() == 1)
+        select = static_cast<uint8_t>((select & 0xDF) | ((BL() & 1) << 5));
+      memory.SetByte(kBiosDataSegment, kBdaColourSelect, select);
+      break;
+    }
+    case 0x10:
+      // The palette registers: AL 00h sets register BL to BH, 02h all
+      // sixteen from ES:DX (the 17th byte, the border, is not shown).
+      if (AL() == 0x00) {
+        paletteRegisters[BL() & 15] = static_cast<uint8_t>(BH() & 0x3F);
+      } else if (AL() == 0x02) {
+        for (int i = 0; i < 16; ++i)
+          paletteRegisters[i] = static_cast<uint8_t>(
+              memory.Byte(Get(Register::ES), static_cast<uint16_t>(Get(Register::DX) + i)) & 0x3F);
+      } else if (AL() != 0x01) {
+        Unsupported(0x10, function);
+      }
+      break;
     case 0x0C: SetPixel(BH(), Get(Register::CX), Get(Register::DX), AL()); break;
     case 0x0D: SetAL(static_cast<uint8_t>(GetPixel(BH(), Get(Register::CX), Get(Register::DX)))); break;
     case 0x0E:

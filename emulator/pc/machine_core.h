@@ -54,6 +54,7 @@ enum BiosData : uint16_t {
   kBdaCursorShape = 0x60,
   kBdaActivePage = 0x62,
   kBdaCrtcPort = 0x63,
+  kBdaColourSelect = 0x66,  // the CGA colour-select register: background, intensity, palette
   kBdaTicks = 0x6C,
   kBdaMidnight = 0x70,
   kBdaRows = 0x84,
@@ -377,6 +378,9 @@ class MachineCore final : public CpuHost {
   uint64_t sliceEnd = 0;          // instruction count at which the CPU's slice ends
   uint64_t runDeadline = 0;       // host microseconds; 0: none
   std::vector<uint16_t> graphicsText;   // characters written in graphics modes
+  // The EGA's sixteen palette registers (INT 10h function 10h): each
+  // attribute's colour of 64 (bits 0-2 blue, green, red; 3-5 their third).
+  uint8_t paletteRegisters[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   std::vector<uint8_t> planarPixels;    // pixels of modes 0Dh and 10h, every display page
   uint16_t toneDivisor = 0;
   bool divisorHighNext = false;

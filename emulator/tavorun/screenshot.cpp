@@ -92,7 +92,15 @@ void PutPixel(ScreenImage& image, int x, int y, uint32_t colour) {
 // The foreground and background of a text attribute; bit 7 (blinking) is
 // shown as a plain background. Mode 7 is monochrome: grey (bright with bit
 // 3) on black, or black on grey for the inverse attributes.
-void TextColours(int mode, uint8_t attribute, uint32_t& foreground, uint32_t& background) {
+// One of the EGA's 64 colours: bits 0-2 blue, green and red at two
+// thirds, bits 3-5 the same at one third.
+uint32_t EgaColour(int value) {
+  auto level = [value](int high, int low) { return ((value >> high) & 1) * 0xAA + ((value >> low) & 1) * 0x55; };
+  return static_cast<uint32_t>(level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3));
+}
+
+void TextColours(const DosMachine& machine, int mode, uint8_t attribute, uint32_t& foreground,
+                 uint32_t& background) {
   if (mode == 7) {
     bool inverse = (attribute & 0x70) == 0x70 && (attribute & 0x07) == 0;
     uint32_t grey = attribute & 0x08 ? 0xFFFFFF : 0xAAAAAA;
@@ -100,8 +108,8 @@ void TextColours(int mode, uint8_t attribute, uint32_t& foreground, uint32_t& ba
     background = inverse ? 0xAAAAAA : 0x000000;
     return;
   }
-  foreground = kSixteenColours[attribute & 0x0F];
-  background = kSixteenColours[(attribute >> 4) & 0x07];
+  foreground = EgaColour(machine.PaletteRegister(attribute & 0x0F));
+  background = EgaColour(machine.PaletteRegister((attribute >> 4) & 0x07));
 }
 
 void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage& image) {
@@ -112,7 +120,7 @@ void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage&
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < columns; ++column) {
       uint32_t foreground = 0, background = 0;
-      TextColours(machine.VideoMode(), machine.AttributeAt(row, column), foreground, background);
+      TextColours(machine, machine.VideoMode(), machine.AttributeAt(row, column), foreground, background);
       uint8_t c = machine.CharAt(row, column);
       for (int y = 0; y < ConsoleFont::kHeight; ++y) {
         uint8_t bits = font.Row(c, y);
@@ -126,12 +134,28 @@ void RenderText(const DosMachine& machine, const ConsoleFont& font, ScreenImage&
   }
 }
 
+// Mode 4 through the CGA colour-select register: colour 0 is the
+// background (its low four bits), 1 to 3 the palette's (bit 5: cyan,
+// magenta, light grey, else green, red, brown), bright with bit 4.
+uint32_t CgaColour(int select, int colour) {
+  colour &= 3;
+  if (colour == 0) return kSixteenColours[select & 15];
+  int index = colour * 2 + ((select & 0x20) ? 1 : 0) + ((select & 0x10) ? 8 : 0);
+  return kSixteenColours[index];
+}
+
 void RenderGraphics(const DosMachine& machine, const GraphicsMode& mode, ScreenImage& image) {
   image.width = mode.width;
   image.height = mode.height;
   image.rgb.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3, 0);
   for (int y = 0; y < mode.height; ++y) {
-    for (int x = 0; x < mode.width; ++x) PutPixel(image, x, y, PaletteColour(mode.mode, machine.PixelAt(x, y)));
+    for (int x = 0; x < mode.width; ++x) {
+      int colour = machine.PixelAt(x, y);
+      uint32_t rgb = mode.palette == Palette::Cga4    ? CgaColour(machine.ColourSelect(), colour)
+                     : mode.palette == Palette::Ega16 ? EgaColour(machine.PaletteRegister(colour))
+                                                      : PaletteColour(mode.mode, colour);
+      PutPixel(image, x, y, rgb);
+    }
   }
 }
 

@@ -40,6 +40,14 @@ SEEDS = {
     "patch_own_immediate": (1, {"DS": 0x1000, "CX": 0x0003}, "80 06 07 01 01 90 B0 00 49 75 F5"),
     "rep_stos_over_itself": (1, {"ES": 0x1000, "DI": 0x0100, "CX": 0x0004, "AX": 0x0090}, "F3 AA 40 40 40 40"),
     "rep_movs_over_code_ahead": (1, {"ES": 0x1000, "DI": 0x0103, "CX": 0x0003}, "F3 A4 90 90 90 90 90 90"),
+    # Flags set by one instruction and read by a later one in the same
+    # block: INC and DEC keep CF, logic keeps AF, jumps, ADC, SBB, DAA and
+    # PUSHF read them.
+    "flag_chains": (1, {"AX": 0x7FFF, "BX": 0x8000}, "39 D8 41 72 00 05 01 00 21 D2 37 11 C8 48 19 D9 27 9C 9F"),
+    "flags_across_jumps": (1, {"CX": 0x0002}, "3D 00 80 EB 00 40 74 00 73 00 49 75 F6 7C 00 9C 58"),
+    # Fifteen SS prefixes before AAM: our core stops there, libx86emu runs it
+    # (found by the fuzzer).
+    "fifteen_prefixes": (0, {}, "36 36 36 36 36 36 36 36 36 36 36 36 36 36 36 D4 00"),
 }
 
 

@@ -21,7 +21,9 @@ std::string RoutineLabel(const std::string& routine);
 // entry its file holds.
 std::map<std::string, std::string> RoutinesByLabel(const std::filesystem::path& folder);
 
-// The driver, then the routines it needs.
+// The driver, then the routines it needs; a driver line "REM+ARC" or
+// "REM+VIEW" makes that feature's lines of the routines ("REM+VIEW code")
+// code, as in a converted program that draws arcs or has VIEW or WINDOW.
 std::string ProgramWithRoutines(const std::string& driver, const std::map<std::string, std::string>& routines);
 
 }  // namespace tavoc::testing

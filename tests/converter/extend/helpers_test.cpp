@@ -11,7 +11,8 @@
 // helpers/NAME.printer, the bytes tavorun's printer gets (--printer) must
 // equal it exactly. Every routine of the
 // converter is a case, so a routine without a driver fails.
-// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files, for review.
+// TAVO_UPDATE_EXPECTATIONS=1 rewrites the .screen files and the pictures
+// there are, for review.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,11 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   std::vector<std::string> driverCalls = testing::CalledLabels(driver);
   ASSERT_NE(std::find(driverCalls.begin(), driverCalls.end(), label), driverCalls.end())
       << "the driver does not call " << label;
-  const std::string program =
-      testing::ProgramWithRoutines(driver, testing::RoutinesByLabel(TAVO_EXTEND_HELPERS_DIR));
+  // The routine under test is the one of its label where two files share
+  // it (DRAW's P with and without PAINT).
+  std::map<std::string, std::string> routines = testing::RoutinesByLabel(TAVO_EXTEND_HELPERS_DIR);
+  routines[label] = routine;
+  const std::string program = testing::ProgramWithRoutines(driver, routines);
 
   const std::string source = name + ".tav";
   std::ofstream(directory_ / source, std::ios::binary) << program;
@@ -86,6 +91,8 @@ TEST_P(HelperRoutine, PrintsWhatItsDriverExpects) {
   EXPECT_EQ(ran.exitCode, 0);
   if (testing::UpdateExpectations()) {
     std::ofstream(fs::path(EXTEND_DRIVERS_DIR) / (name + ".screen"), std::ios::binary) << ran.output;
+    if (fs::exists(sound)) fs::copy_file(directory_ / (name + ".log"), sound, fs::copy_options::overwrite_existing);
+    if (fs::exists(picture)) fs::copy_file(directory_ / (name + ".png"), picture, fs::copy_options::overwrite_existing);
     return;
   }
   EXPECT_EQ(ran.output, expected) << program;

@@ -141,6 +141,55 @@ TEST_P(GraphicsScreenshotTest, PixelsInTheStandardPalette) {
 INSTANTIATE_TEST_SUITE_P(Modes, GraphicsScreenshotTest, ::testing::ValuesIn(kGraphicsShots),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The colours INT 10h functions 0Bh (the CGA colour-select register) and
+// 10h (the EGA's palette registers) give a pixel or a text cell: the mode,
+// the service calls, the colour drawn at (10, 10) (in text an attribute
+// at the top left cell), and the pixel (10, 10) and the background (0, 0)
+// as they show.
+struct PaletteShot {
+  const char* name;
+  int mode;
+  const char* calls;
+  int colour;
+  uint32_t rgb, background;
+};
+
+const PaletteShot kPaletteShots[] = {
+    {"CgaBackground", 0x04, "mov ax,0B00h\nmov bx,0011h\nint 10h", 1, 0x55FFFF, 0x0000AA},
+    {"CgaPaletteZero", 0x04, "mov ax,0B00h\nmov bx,0100h\nint 10h\nmov bx,0000h\nint 10h", 2, 0xAA0000,
+     0x000000},
+    {"CgaPaletteZeroBright", 0x04, "mov ax,0B00h\nmov bx,0100h\nint 10h", 3, 0xFFFF55, 0x000000},
+    {"EgaRegister", 0x0D, "mov ax,1000h\nmov bx,2401h\nint 10h", 1, 0xFF0000, 0x000000},
+    {"EgaBackgroundRegister", 0x10, "mov ax,1000h\nmov bx,0100h\nint 10h", 14, 0xFFFF55, 0x0000AA},
+    {"EgaAllRegisters", 0x0D,
+     "push cs\npop es\nmov dx,table\nmov ax,1002h\nint 10h\njmp done\n"
+     "table: db 7,6,5,4,3,2,1,0,8,9,10,11,12,13,14,15,0\ndone:",
+     1, 0xAAAA00, 0xAAAAAA},
+    {"TextRegister", 0x03, "mov ax,1000h\nmov bx,3F01h\nint 10h", 0x71, 0xFFFFFF, 0x000000},
+};
+
+void PrintTo(const PaletteShot& shot, std::ostream* out) { *out << shot.name; }
+
+class PaletteScreenshotTest : public ScreenshotTest, public ::testing::WithParamInterface<PaletteShot> {};
+
+TEST_P(PaletteScreenshotTest, ColoursOfTheRegisters) {
+  const PaletteShot& shot = GetParam();
+  std::string draw = shot.mode == 0x03
+                         ? "mov ax,0B800h\nmov es,ax\nmov word [es:0]," + std::to_string(shot.colour * 256 + 0xDB)
+                         : "mov ax,0C00h+" + std::to_string(shot.colour) + "\nxor bx,bx\nmov cx,10\nmov dx,10\nint 10h";
+  DecodedPng image = Shoot("mov ax," + std::to_string(shot.mode) + "\nint 10h\n" + shot.calls + "\n" + draw +
+                           "\nEXIT 0");
+  ASSERT_TRUE(image.ok) << image.message;
+  EXPECT_EQ(image.At(shot.mode == 0x03 ? 2 : 10, shot.mode == 0x03 ? 2 : 10), shot.rgb);
+  if (shot.mode == 0x03)
+    EXPECT_EQ(image.At(12, 2), 0x000000u);  // the next cell: a blank on black
+  else
+    EXPECT_EQ(image.At(0, 0), shot.background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, PaletteScreenshotTest, ::testing::ValuesIn(kPaletteShots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreenshotTest, AnUnwritablePathIsReported) {
   RunProgram("EXIT 0");
   std::string error;

@@ -1,0 +1,206 @@
+// VIEW and WINDOW for graphics, PMAP, POINT(n), POINT(x, y) through them
+// and CLS with a viewport: the values go into the variables of
+// viewport.tav. A program whose text holds a graphics VIEW or a WINDOW has
+// the lines of the drawing helpers marked for a viewport written (the
+// mapping and the clipping of every drawing statement); other programs get
+// none of that code.
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "converter/extend/extend.h"
+#include "converter/extend/extend_state.h"
+#include "converter/pass1/output.h"
+#include "converter/pass1/temporaries.h"
+
+namespace pass1 {
+
+namespace {
+
+// The word (upper case) at `at` in any letter case, not followed by a
+// letter or digit of a longer name.
+bool WordAt(std::string_view text, size_t at, std::string_view word) {
+  if (at + word.size() > text.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+  if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return false;
+  size_t next = at + word.size();
+  return next >= text.size() || !std::isalnum(static_cast<unsigned char>(text[next]));
+}
+
+// VIEW that is not VIEW PRINT, or WINDOW, at `at`.
+bool GraphicsViewAt(std::string_view text, size_t at) {
+  if (WordAt(text, at, "WINDOW")) return true;
+  if (!WordAt(text, at, "VIEW")) return false;
+  size_t next = at + 4;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+  return !WordAt(text, next, "PRINT");
+}
+
+void Release(const Pass1Value* value) {
+  if (value != nullptr && value->text[0] != '\0') ReleaseResult(value->text, value->type);
+}
+
+bool Absent(const Pass1Value* value) { return value == nullptr || value->text[0] == '\0'; }
+
+bool Numeric(const Pass1Value* value) { return value == nullptr || value->type == ValueType::Numeric; }
+
+// The GW-BASIC line for the helpers' "Illegal function call in N".
+void WriteErrorLine() { WriteFormat("TAVO_R$ = \"%s\"\n", Extend().lineNumber.c_str()); }
+
+// The two corners into TAVO_G1@ to TAVO_G4@.
+void WriteCorners(const char* x1, const char* y1, const char* x2, const char* y2) {
+  WriteFormat("TAVO_G1@ = %s\n", x1);
+  WriteFormat("TAVO_G2@ = %s\n", y1);
+  WriteFormat("TAVO_G3@ = %s\n", x2);
+  WriteFormat("TAVO_G4@ = %s\n", y2);
+}
+
+void ForgetCorners() {
+  ExtendState& state = Extend();
+  for (std::string& name : state.figureFrom) name.clear();
+  for (std::string& name : state.figureTo) name.clear();
+  state.figureFromStep = state.figureToStep = false;
+}
+
+void ReleaseCorners() {
+  ExtendState& state = Extend();
+  for (const std::string& name : state.figureFrom)
+    if (!name.empty()) ReleaseResult(name, ValueType::Numeric);
+  for (const std::string& name : state.figureTo)
+    if (!name.empty()) ReleaseResult(name, ValueType::Numeric);
+  ForgetCorners();
+}
+
+}  // namespace
+
+void NoteGraphicsView(std::string_view text) {
+  bool quoted = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    // Strings and remarks do not count.
+    if (text[at] == '\n') quoted = false;
+    if (text[at] == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (text[at] == '\'' || WordAt(text, at, "REM")) {
+      while (at + 1 < text.size() && text[at + 1] != '\n') ++at;
+      continue;
+    }
+    if (GraphicsViewAt(text, at)) {
+      Extend().graphicsViewUsed = true;
+      UseHelper(Helper::Viewport);
+      return;
+    }
+  }
+}
+
+bool GraphicsViewUsed() { return Extend().on && Extend().graphicsViewUsed; }
+
+void NoteViewScreen(bool screen) { Extend().viewScreen = screen; }
+
+bool WriteViewReset() {
+  WriteErrorLine();
+  WriteText("TAVO_VIEWON = 0\n");
+  WriteText("TAVO_GC = -1\n");
+  WriteText("TAVO_GK = -1\n");
+  CallHelperEntry(Helper::Viewport, "TAVO_VIEW:");
+  return true;
+}
+
+bool WriteView(const Pass1Value* fill, const Pass1Value* border) {
+  ExtendState& state = Extend();
+  const bool screen = state.viewScreen;
+  if (!Numeric(fill) || !Numeric(border) || state.figureFrom[0].empty() || state.figureTo[0].empty() ||
+      state.figureFromStep || state.figureToStep) {
+    ReleaseCorners();
+    return false;
+  }
+  WriteCorners(state.figureFrom[0].c_str(), state.figureFrom[1].c_str(), state.figureTo[0].c_str(),
+               state.figureTo[1].c_str());
+  WriteErrorLine();
+  WriteText("TAVO_VIEWON = 1\n");
+  WriteFormat("TAVO_VIEWS = %d\n", screen ? 1 : 0);
+  if (Absent(fill))
+    WriteText("TAVO_GC = -1\n");
+  else
+    WriteFormat("TAVO_GC = %s\n", fill->text);
+  if (Absent(border))
+    WriteText("TAVO_GK = -1\n");
+  else
+    WriteFormat("TAVO_GK = %s\n", border->text);
+  CallHelperEntry(Helper::Viewport, "TAVO_VIEW:");
+  Release(fill);
+  Release(border);
+  ReleaseCorners();
+  return true;
+}
+
+bool WriteWindow(bool screen, const Pass1Value* from, const Pass1Value* to) {
+  if (from == nullptr || to == nullptr) {
+    WriteText("TAVO_WINON = 0\n");
+  } else {
+    WriteCorners(from->arguments[0].name, from->arguments[1].name, to->arguments[0].name, to->arguments[1].name);
+    WriteErrorLine();
+    WriteText("TAVO_WINON = 1\n");
+    WriteFormat("TAVO_WINS = %d\n", screen ? 1 : 0);
+    ReleaseResult(from->arguments[0]);
+    ReleaseResult(from->arguments[1]);
+    ReleaseResult(to->arguments[0]);
+    ReleaseResult(to->arguments[1]);
+  }
+  CallHelperEntry(Helper::Viewport, "TAVO_WINDOW:");
+  return true;
+}
+
+bool WriteGraphicsCls(const Pass1Value* mode) {
+  if (!ExtendedTranslation() || !Numeric(mode)) return false;
+  if (Absent(mode)) {
+    WriteText("TAVO_VIEWK = -1\n");
+  } else {
+    // -1 and below are GW-BASIC's error, not CLS alone.
+    WriteFormat("TAVO_VIEWK = %s\n", mode->text);
+    WriteText("TAVO_VIEWK = TAVO_VIEWK + 100\n");
+    Release(mode);
+  }
+  WriteErrorLine();
+  CallHelperEntry(Helper::Viewport, "TAVO_VIEW_CLEAR:");
+  // 0: the whole screen; 2: the text window (VIEW PRINT's, when the
+  // program has one).
+  WriteText("IF TAVO_T = 0 THEN\n");
+  WriteText("CLS\n");
+  WriteText("ENDIF\n");
+  WriteText("IF TAVO_T = 2 THEN\n");
+  if (ViewPrintUsed())
+    WriteViewCls();
+  else
+    WriteText("CLS\n");
+  WriteText("ENDIF\n");
+  return true;
+}
+
+bool ReadGraphicsPoint(Pass1Value& result, bool pmap, const Pass1Value* arguments) {
+  const int count = arguments != nullptr ? arguments->count : 0;
+  if (count != (pmap ? 2 : 1) && (pmap || count != 2)) return false;
+  for (int i = 0; i < count; ++i)
+    if (arguments->arguments[i].type != ValueType::Numeric || arguments->arguments[i].hashMark) return false;
+  const char* first = arguments->arguments[0].name;
+  WriteErrorLine();
+  if (pmap) {
+    WriteFormat("TAVO_VIEWD@ = %s\n", first);
+    WriteFormat("TAVO_VIEWN = %s\n", arguments->arguments[1].name);
+    CallHelperEntry(Helper::Viewport, "TAVO_PMAP:");
+  } else if (count == 1) {
+    WriteFormat("TAVO_VIEWN = %s\n", first);
+    CallHelperEntry(Helper::Viewport, "TAVO_LAST_POINT:");
+  } else {
+    WriteFormat("TAVO_VIEWD@ = %s\n", first);
+    WriteFormat("TAVO_VIEWE@ = %s\n", arguments->arguments[1].name);
+    CallHelperEntry(Helper::Viewport, "TAVO_VIEW_POINT:");
+  }
+  // An operation, not a copy: a later call changes the helper's result.
+  WriteFormat("%s = %s + 0\n", first, !pmap && count == 2 ? "TAVO_K" : "TAVO_Y@");
+  for (int i = 1; i < count; ++i) ReleaseResult(arguments->arguments[i]);
+  MakeResult(result, first, ValueType::Numeric);
+  return true;
+}
+
+}  // namespace pass1

@@ -1,0 +1,11 @@
+10 REM INPUT # past the end without a trap; a last line without CR LF is read
+20 OPEN "LINES.TXT" FOR OUTPUT AS #1
+30 PRINT #1, "FIRST,"; 7
+40 PRINT #1, "LAST";
+50 CLOSE #1
+60 OPEN "LINES.TXT" FOR INPUT AS #2
+70 INPUT #2, A$, N
+80 LINE INPUT #2, B$
+90 PRINT A$; N; B$
+100 INPUT #2, C$
+110 PRINT "NOT REACHED"
