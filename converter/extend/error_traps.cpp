@@ -340,6 +340,19 @@ void CheckHelperArgument(Helper helper) {
     RaiseError(std::to_string(test.code));
     WriteText("ENDIF\n");
   }
+  // A negative base with an exponent that FIX changes (a fractional one).
+  if (helper == Helper::PowerReal) {
+    UseHelper(Helper::Fix);
+    WriteText("IF TAVO_X@ < 0 THEN\n");
+    WriteText("TAVO_XPX@ = TAVO_X@\n");
+    WriteText("TAVO_X@ = TAVO_E@\n");
+    WriteText("GOSUB TAVO_FIX:\n");
+    WriteText("TAVO_X@ = TAVO_XPX@\n");
+    WriteText("IF TAVO_Y@ <> TAVO_E@ THEN\n");
+    RaiseError("5");
+    WriteText("ENDIF\n");
+    WriteText("ENDIF\n");
+  }
 }
 
 void CheckRecordNumber() {
