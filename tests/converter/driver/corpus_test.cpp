@@ -83,8 +83,10 @@ TavCounts CountTav(const std::string& text, size_t sourcePiece = 127) {
       continue;
     }
     // A source line is copied in pieces of `sourcePiece` characters.
-    bool continuation = inSourceCopy && copiedLength == sourcePiece && body.rfind("REM ", 0) == 0;
-    if ((afterEmpty && body.rfind("REM ", 0) == 0) || continuation) {
+    // (A piece that tavoc would join to the REM follows a tab.)
+    bool isRem = body.rfind("REM ", 0) == 0 || body.rfind("REM\t", 0) == 0;
+    bool continuation = inSourceCopy && copiedLength == sourcePiece && isRem;
+    if ((afterEmpty && isRem) || continuation) {
       inSourceCopy = true;
       copiedLength = body.size() - 4;
     } else {
