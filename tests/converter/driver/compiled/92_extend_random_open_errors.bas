@@ -1,10 +1,13 @@
-10 REM A random file in a folder that does not exist: trapped, then not
+10 REM A random file in a folder that does not exist, or opened twice: trapped, then not
 20 ON ERROR GOTO 100
 30 OPEN "R",#1,"NODIR\A.DAT",16
 40 PRINT "AFTER R"
-50 ON ERROR GOTO 0
-60 OPEN "NODIR\B.DAT" FOR RANDOM AS #2 LEN=16
-70 PRINT "NOT REACHED"
-80 END
+50 OPEN "R",#3,"C.DAT",16
+60 OPEN "D.DAT" FOR RANDOM AS #3 LEN=16
+70 PRINT "AFTER TWICE"
+80 ON ERROR GOTO 0
+90 OPEN "NODIR\B.DAT" FOR RANDOM AS #2 LEN=16
+95 PRINT "NOT REACHED"
+99 END
 100 PRINT "ERR";ERR;"ERL";ERL
 110 RESUME NEXT
