@@ -170,8 +170,10 @@ void WriteRecordOpen(bool random, char fileCharacter) {
     records.recordLength[file] = length;
   }
   records.largest = std::max(records.largest, length);
-  // GW-BASIC makes the file when there is none; TAVO's "R" needs one.
-  WriteText("IF ERROR <> 0 THEN\n");
+  // GW-BASIC makes the file when there is none (DOS error 2); TAVO's "R"
+  // needs one. Any other failure (a number already open, a folder that is
+  // not there) stays for the OPEN's check.
+  WriteText("IF ERROR = 2 THEN\n");
   WriteFormat("OPEN \"O\",%c,TAVO_RD$\n", fileCharacter);
   WriteFormat("CLOSE %c\n", fileCharacter);
   WriteFormat("OPEN \"R\",%c,TAVO_RD$\n", fileCharacter);

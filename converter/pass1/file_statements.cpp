@@ -122,7 +122,7 @@ bool WriteOpenWithMode(const Pass1Value& mode, const Pass1Value& file) {
     WriteRecordOpen(records, FileNumberCharacter());
     WriteOpenSetup(letter, FileNumberCharacter(), name);
   }
-  if (!records) CheckFileError();
+  CheckFileError();
   ReleaseResult(mode.text, mode.type);
   ReleaseResult(file.text, file.type);
   return true;
@@ -160,7 +160,7 @@ bool WriteOpenFile(const Pass1Value& file) {
     WriteRecordOpen(records, FileNumberCharacter());
     WriteOpenSetup(mode, FileNumberCharacter(), name);
   }
-  if (!records) CheckFileError();
+  CheckFileError();
   ReleaseResult(file.text, file.type);
   return true;
 }
