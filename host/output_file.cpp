@@ -58,11 +58,14 @@ OutputPlace CheckOutputPlace(const std::string& path, const InputFiles& inputs, 
   return PlaceOf(info, inputs, input);
 }
 
+// A name spelt the same way twice is said once.
 std::string SameFileText(const std::string& output, const std::string& input) {
+  if (output == input) return output + " is a file this run reads";
   return output + " is the same file as " + input + ", which this run reads";
 }
 
 std::string SameOutputText(const std::string& output, const std::string& other) {
+  if (output == other) return output + " is named for two outputs of this run";
   return output + " is the same file as " + other + ", which this run writes";
 }
 
@@ -151,6 +154,17 @@ OutputPlace ReplacementFile::Create(const std::string& path, const InputFiles& i
     fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A folder where no new file can be made, with a file at the name that
+    // may be written: the bytes are kept and written there in place at
+    // Commit, so the file is still as it was until then.
+    temporary_.clear();
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return OutputPlace::kNotWritable;
+    identity_ = IdentityOf(info);
+    inPlace_ = true;
+    failed_ = false;
+    return OutputPlace::kFree;
+  }
   if (fd < 0 || ::fstat(fd, &info) != 0) {
     if (fd >= 0) {
       ::close(fd);
@@ -172,12 +186,35 @@ OutputPlace ReplacementFile::Create(const std::string& path, const InputFiles& i
 }
 
 bool ReplacementFile::Write(std::string_view bytes) {
+  if (inPlace_) {
+    if (!failed_) pending_.append(bytes);
+    return !failed_;
+  }
   if (file_ == nullptr) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   return !failed_;
 }
 
 bool ReplacementFile::Commit() {
+  if (inPlace_) {
+    // The same file as at Create, opened without following a link and
+    // emptied only now.
+    bool written = false;
+    int fd = failed_ ? -1 : ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && IdentityOf(info) == identity_ &&
+        ::ftruncate(fd, 0) == 0) {
+      written = true;
+      for (size_t done = 0; written && done < pending_.size();) {
+        ssize_t count = ::write(fd, pending_.data() + done, pending_.size() - done);
+        if (count <= 0) written = false;
+        else done += static_cast<size_t>(count);
+      }
+    }
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    Discard();
+    return written;
+  }
   if (file_ == nullptr) return false;
   if (std::ferror(file_) != 0) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
@@ -193,6 +230,8 @@ bool ReplacementFile::Commit() {
 }
 
 void ReplacementFile::Discard() {
+  inPlace_ = false;
+  pending_.clear();
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;

@@ -50,10 +50,12 @@ enum class OutputPlace {
 // With kIsInput, `input` (when given) receives the input's name.
 OutputPlace CheckOutputPlace(const std::string& path, const InputFiles& inputs, std::string* input = nullptr);
 
-// "OUT is the same file as IN, which this run reads": the message part that
-// names both files, for the program's own way of reporting it.
+// "OUT is the same file as IN, which this run reads" ("OUT is a file this
+// run reads" when both are spelt alike): the message part that names both
+// files, for the program's own way of reporting it.
 std::string SameFileText(const std::string& output, const std::string& input);
-// "OUT is the same file as OTHER, which this run writes": two outputs of one
+// "OUT is the same file as OTHER, which this run writes" ("OUT is named for
+// two outputs of this run" when both are spelt alike): two outputs of one
 // run that would land on one file.
 std::string SameOutputText(const std::string& output, const std::string& other);
 
@@ -111,7 +113,9 @@ class OwnTemporaryFile {
 // (a rename, which also replaces a symbolic link there). Until then the file
 // at `path` stays exactly as it was, whatever happens: a refused output, a
 // failed write, Discard, the destructor and a break remove only the
-// temporary. The null device is written directly.
+// temporary. The null device is written directly, and so is a file at
+// `path` in a folder where no temporary can be made: its bytes wait in
+// memory and go in place at Commit.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -138,6 +142,8 @@ class ReplacementFile {
   std::string clashingInput_;
   FileIdentity identity_;
   bool failed_ = false;
+  bool inPlace_ = false;  // no temporary could be made: written at Commit
+  std::string pending_;   // the bytes for an in-place Commit
 };
 
 class OutputFile {

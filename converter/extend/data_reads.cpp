@@ -14,6 +14,7 @@
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
+#include "converter/extend/program_text.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/symbol_list.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 constexpr char kRestoreLabel[] = "TAVO_RESTORE:";
 constexpr char kRestoredLabel[] = "TAVO_RESTORED:";
-
-bool SameWord(std::string_view text, size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  return true;
-}
 
 std::string TargetLabel(long line) { return "TAVO_YR" + std::to_string(line) + ":"; }
 
@@ -70,22 +64,11 @@ std::string SkipLines(int from, int to, int& loops, int& count) {
 
 void FindDataReads(std::string_view text) {
   if (!Extend().on) return;
-  bool inString = false;
-  for (size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '\n') inString = false;
-    if (c == '"') inString = !inString;
-    if (inString) continue;
-    bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
-    if (c == '\'' || (wordStart && SameWord(text, at, "REM"))) {
-      while (at < text.size() && text[at] != '\n') ++at;
-      continue;
-    }
-    if (wordStart && SameWord(text, at, "READ")) {
-      Extend().dataReads.used = true;
-      return;
-    }
-  }
+  ScanProgramCode(text, [text](size_t at) {
+    if (!WordStart(text, at) || !WordAt(text, at, "READ")) return true;
+    Extend().dataReads.used = true;
+    return false;
+  });
 }
 
 void NoteDataItem(std::string_view line) {

@@ -23,6 +23,7 @@
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
+#include "converter/extend/program_text.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/symbol_list.h"
 #include "converter/pass1/temporaries.h"
@@ -66,18 +67,6 @@ bool IsDigits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-bool SameWord(std::string_view text, size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  return true;
-}
-
-size_t SkipBlanks(std::string_view text, size_t at) {
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  return at;
 }
 
 void NoteCode(long code) {
@@ -132,28 +121,19 @@ std::string MessageLines() {
 
 void FindErrorTraps(std::string_view text) {
   if (!Extend().on) return;
-  bool inString = false;
-  for (size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '\n') inString = false;
-    if (c == '"') inString = !inString;
-    if (inString) continue;
-    bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
-    if (c == '\'' || (wordStart && SameWord(text, at, "REM"))) {
-      while (at < text.size() && text[at] != '\n') ++at;
-      continue;
-    }
-    if (!wordStart || !SameWord(text, at, "ON")) continue;
+  ScanProgramCode(text, [text](size_t at) {
+    if (!WordStart(text, at) || !WordAt(text, at, "ON")) return true;
     size_t next = SkipBlanks(text, at + 2);
-    if (!SameWord(text, next, "ERROR")) continue;
+    if (!WordAt(text, next, "ERROR")) return true;
     next = SkipBlanks(text, next + 5);
-    if (!SameWord(text, next, "GOTO")) continue;
+    if (!WordAt(text, next, "GOTO")) return true;
     next = SkipBlanks(text, next + 4);
     bool line = false;
     for (; next < text.size() && std::isdigit(static_cast<unsigned char>(text[next])); ++next)
       line = line || text[next] != '0';
     if (line) Extend().errors.trapped = true;
-  }
+    return true;
+  });
 }
 
 bool ErrorTrapsUsed() { return Extend().on && Extend().errors.trapped; }
@@ -358,6 +338,19 @@ void CheckHelperArgument(Helper helper) {
     if (test.helper != helper) continue;
     WriteText(test.test);
     RaiseError(std::to_string(test.code));
+    WriteText("ENDIF\n");
+  }
+  // A negative base with an exponent that FIX changes (a fractional one).
+  if (helper == Helper::PowerReal) {
+    UseHelper(Helper::Fix);
+    WriteText("IF TAVO_X@ < 0 THEN\n");
+    WriteText("TAVO_XPX@ = TAVO_X@\n");
+    WriteText("TAVO_X@ = TAVO_E@\n");
+    WriteText("GOSUB TAVO_FIX:\n");
+    WriteText("TAVO_X@ = TAVO_XPX@\n");
+    WriteText("IF TAVO_Y@ <> TAVO_E@ THEN\n");
+    RaiseError("5");
+    WriteText("ENDIF\n");
     WriteText("ENDIF\n");
   }
 }

@@ -28,6 +28,7 @@
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
+#include "converter/extend/program_text.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/symbol_list.h"
 
@@ -56,18 +57,6 @@ bool SameWord(const char* text, const char* word) {
   for (; text[i] != '\0' && word[i] != '\0'; ++i)
     if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
   return text[i] == '\0' && word[i] == '\0';
-}
-
-bool WordAt(std::string_view text, size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  return true;
-}
-
-size_t SkipBlanks(std::string_view text, size_t at) {
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  return at;
 }
 
 // A constant at `at` (decimal or &H hexadecimal) of 0 to 255, `at` moved
@@ -183,20 +172,10 @@ void FindEventTraps(std::string_view text) {
     if (!inString && WordAt(text, at, "KEY") && (at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]))))
       ReadUserKey(text, at + 3);
   }
-  inString = false;
-  for (size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '\n') inString = false;
-    if (c == '"') inString = !inString;
-    if (inString) continue;
-    // Only an apostrophe or an R, K or O in either case begins what is looked for.
-    const char folded = static_cast<char>(c | 0x20);
-    if (c != '\'' && folded != 'r' && folded != 'k' && folded != 'o') continue;
-    bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
-    if (c == '\'' || (wordStart && WordAt(text, at, "REM"))) {
-      while (at < text.size() && text[at] != '\n') ++at;
-      continue;
-    }
+  ScanProgramCode(text, [&](size_t at) {
+    // Only a K or an O in either case begins what is looked for.
+    const char folded = static_cast<char>(text[at] | 0x20);
+    if (folded != 'k' && folded != 'o') return true;
     if (WordAt(text, at, "KEY")) {
       size_t next = SkipBlanks(text, at + 3);
       if (next < text.size() && text[next] == '(') {
@@ -218,7 +197,8 @@ void FindEventTraps(std::string_view text) {
       size_t next = SkipBlanks(text, at + 2);
       if (WordAt(text, next, "TIMER") && text.substr(SkipBlanks(text, next + 5), 1) == "(") traps.timer = true;
     }
-  }
+    return true;
+  });
   if (variableKey) {
     traps.keys.clear();
     for (int key = 1; key <= 31; ++key)

@@ -10,6 +10,7 @@
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
+#include "converter/extend/program_text.h"
 #include "converter/pass1/output.h"
 #include "converter/pass1/temporaries.h"
 
@@ -17,24 +18,19 @@ namespace pass1 {
 
 namespace {
 
-// The word (upper case) at `at` in any letter case, not followed by a
-// letter or digit of a longer name.
-bool WordAt(std::string_view text, size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-  if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return false;
+// The word (upper case) at `at` in any letter case, not part of a longer
+// name on either side.
+bool WholeWordAt(std::string_view text, size_t at, std::string_view word) {
+  if (!WordStart(text, at) || !WordAt(text, at, word)) return false;
   size_t next = at + word.size();
   return next >= text.size() || !std::isalnum(static_cast<unsigned char>(text[next]));
 }
 
 // VIEW that is not VIEW PRINT, or WINDOW, at `at`.
 bool GraphicsViewAt(std::string_view text, size_t at) {
-  if (WordAt(text, at, "WINDOW")) return true;
-  if (!WordAt(text, at, "VIEW")) return false;
-  size_t next = at + 4;
-  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
-  return !WordAt(text, next, "PRINT");
+  if (WholeWordAt(text, at, "WINDOW")) return true;
+  if (!WholeWordAt(text, at, "VIEW")) return false;
+  return !WholeWordAt(text, SkipBlanks(text, at + 4), "PRINT");
 }
 
 void Release(const Pass1Value* value) {
@@ -75,22 +71,12 @@ void ReleaseCorners() {
 }  // namespace
 
 void NoteGraphicsView(std::string_view text) {
-  bool quoted = false;
-  for (size_t at = 0; at < text.size(); ++at) {
-    // Strings and remarks do not count.
-    if (text[at] == '\n') quoted = false;
-    if (text[at] == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (text[at] == '\'' || WordAt(text, at, "REM")) {
-      while (at + 1 < text.size() && text[at + 1] != '\n') ++at;
-      continue;
-    }
-    if (GraphicsViewAt(text, at)) {
-      Extend().graphicsViewUsed = true;
-      UseHelper(Helper::Viewport);
-      return;
-    }
-  }
+  ScanProgramCode(text, [text](size_t at) {
+    if (!GraphicsViewAt(text, at)) return true;
+    Extend().graphicsViewUsed = true;
+    UseHelper(Helper::Viewport);
+    return false;
+  });
 }
 
 bool GraphicsViewUsed() { return Extend().on && Extend().graphicsViewUsed; }

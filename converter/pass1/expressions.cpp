@@ -289,6 +289,8 @@ bool RaiseToPower(Pass1Value& result, const Pass1Value& base, const Pass1Value& 
   if (signedBase) NegateInPlace(base.text);
   ReleaseResult(exponent.text, exponent.type);
   MakeResult(result, base.text, ValueType::Numeric);
+  // The minus stays outside a further power too: -2^2^2 is -((2^2)^2).
+  if (signedBase) result.negativeConstant = true;
   return true;
 }
 

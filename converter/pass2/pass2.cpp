@@ -49,8 +49,9 @@ LabelRefList ReadLabelRefList(host::TextReader& reader) {
   return references;
 }
 
-// Reads, rewrites and writes every group; returns the exit code.
-int ConvertGroups(const std::string& text, host::TextReader& source, host::TextWriter& output,
+// Reads, rewrites and writes every group; returns the exit code. The
+// scanner reads `text` in place (and gives it back as it was).
+int ConvertGroups(std::string& text, host::TextReader& source, host::TextWriter& output,
                   const LabelRefList& references, const Pass2Options& options, ProgressScreen& screen) {
   Scanner scanner(text, options.extend);
   GroupReader reader(scanner, output, options.noWarnings);

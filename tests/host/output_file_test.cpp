@@ -251,6 +251,44 @@ TEST(ReplacementFile, NameKeepsItsOldFileUntilCommit) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// In a folder where no new file can be made, a file at the name that may be
+// written is still replaced: as it was until Commit, the new bytes after it;
+// a name with no file there cannot be made. Run as a user without the right
+// to make files in the folder (root makes anything, so as nobody when root).
+TEST(ReplacementFile, WritableFileInAFolderWithoutRoomForATemporary) {
+  Folder dir;
+  dir.Write("OLD.EXE", "old");
+  uid_t nobody = 65534;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.File("OLD.EXE").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  }
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(nobody) != 0) ::_exit(10);
+    host::ReplacementFile file;
+    if (file.Create(dir.File("OLD.EXE")) != host::OutputPlace::kFree) ::_exit(11);
+    if (!file.Write("new ") || !file.Write("bytes")) ::_exit(12);
+    std::ifstream before(dir.File("OLD.EXE"));
+    std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    if (text != "old") ::_exit(13);
+    if (!file.Commit()) ::_exit(14);
+    host::ReplacementFile absent;
+    if (absent.Create(dir.File("NEW.EXE")) != host::OutputPlace::kNotWritable) ::_exit(15);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(dir.path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 refused, 12 write, 13 changed before Commit, 14 Commit, 15 new name made";
+  EXPECT_EQ(dir.Read("OLD.EXE"), "new bytes");
+  EXPECT_EQ(OtherEntries(dir, {"OLD.EXE"}), std::vector<std::string>{});
+}
+
 // Two outputs of one run clash on the same name in the same folder however
 // the path spells it, and on two names of one existing file; a link in an
 // output's place is its own place, the null device is shared.

@@ -298,11 +298,11 @@ TEST_F(TavolinkFiles, OutputsNeverLandOnAnInputOrThroughALink) {
   };
   const Case cases[] = {
       {"main+sub,sub.obj;", nullptr, Place::kNothing, 1,
-       "tavolink: cannot write sub.obj: sub.obj is the same file as sub.obj, which this run reads\n"},
+       "tavolink: cannot write sub.obj: sub.obj is a file this run reads\n"},
       {"main+sub,out.exe,sub.obj;", nullptr, Place::kNothing, 1,
-       "tavolink: cannot write sub.obj: sub.obj is the same file as sub.obj, which this run reads\n"},
+       "tavolink: cannot write sub.obj: sub.obj is a file this run reads\n"},
       {"main,out.exe,out.exe;", nullptr, Place::kNothing, 1,
-       "tavolink: cannot write out.exe: out.exe is the same file as out.exe, which this run writes\n"},
+       "tavolink: cannot write out.exe: out.exe is named for two outputs of this run\n"},
       {"main,out.exe,./out.exe;", nullptr, Place::kNothing, 1,
        "tavolink: cannot write ./out.exe: ./out.exe is the same file as out.exe, which this run writes\n"},
       {"main,out.exe,link.map;", "link.map", Place::kHardLinkToOldExe, 1,

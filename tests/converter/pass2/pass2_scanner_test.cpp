@@ -46,7 +46,7 @@ const char* KindName(TokenKind kind) {
 }
 
 // The tokens of `text` as "KIND:text" items joined by blanks (EOL without text).
-std::string Scan(const std::string& text, bool* exponentWarning = nullptr) {
+std::string Scan(std::string text, bool* exponentWarning = nullptr) {
   gwt2::Scanner scanner(text);
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
@@ -127,10 +127,49 @@ const ScanCase kScanCases[] = {
     {"12:x\n", "CONST:12 NAME:x EOL"},
     // A helper label's name without EXTEND: the name, then the ":" skipped.
     {"TAVO_KEYS:\nGOSUB TAVO_KEYS:\n", "TEMP:TAVO_KEYS EOL KEYWORD:GOSUB TEMP:TAVO_KEYS EOL"},
+    // Blanks and tabs before a token are not part of it, wherever they
+    // stand: at a line start, before a line end, at the end of the text.
+    {"\t \tL7:\t\n \t*** x\n\t12: \n", "LABELDEF:L7: EOL ERRORLINE:*** x EOL ERRORLINE:12:  EOL"},
+    {"\tX\t=\t-1 \t", "NAME:X =:= CONST:-1"},
+    // Beginnings of patterns that fail further on give back what they took:
+    // the "&" or the quote alone is skipped, "12:" is the number.
+    {" &H\n\"A B\n  12:\n", "NAME:H EOL NAME:A NAME:B EOL CONST:12 EOL"},
+    {"12:: \n&O(&h\n", "CONST:12 EOL NAME:O (:( NAME:h EOL"},
 };
 
 TEST(Pass2Scanner, CutsTextIntoTokens) {
   for (const ScanCase& c : kScanCases) EXPECT_EQ(c.tokens, Scan(c.text)) << "text: " << c.text;
+}
+
+TEST(Pass2Scanner, ExtendedHelperLabels) {
+  std::string text = "TAVO_KEYS:\nGOSUB TAVO_KEYS:\nTAVO_K@ = TAVO0@\n";
+  gwt2::Scanner scanner(text, true);
+  std::string out;
+  for (gwt2::Token token = scanner.Next(); token.kind != TokenKind::EndOfInput; token = scanner.Next())
+    out += std::string(KindName(token.kind)) + ":" + token.text + " ";
+  EXPECT_EQ("LABELDEF:TAVO_KEYS: EOL:EOL KEYWORD:GOSUB LABELREF:TAVO_KEYS: EOL:EOL NAME:TAVO_K@ =:= TEMP:TAVO0@ EOL:EOL ",
+            out);
+}
+
+TEST(Pass2Scanner, ReadsTheTextInPlaceAndGivesItBack) {
+  // Stopped after a token (the byte after it is held aside meanwhile) and
+  // after the end: the text is as it was, and the end stays the end.
+  static const char kText[] = "A@ = \"X\"\nREM \0 and \xff\n";
+  const std::string original(kText, sizeof kText - 1);
+  std::string text = original;
+  {
+    gwt2::Scanner scanner(text);
+    EXPECT_EQ("A@", scanner.Next().text);
+  }
+  EXPECT_EQ(original, text);
+  {
+    gwt2::Scanner scanner(text);
+    int tokens = 0;
+    while (scanner.Next().kind != TokenKind::EndOfInput) ++tokens;
+    EXPECT_EQ(6, tokens);  // A@ = "X" EOL, the comment (with its NUL byte), EOL
+    EXPECT_EQ(TokenKind::EndOfInput, scanner.Next().kind);
+  }
+  EXPECT_EQ(original, text);
 }
 
 TEST(Pass2Scanner, AsksForWarningOnExponentOnly) {

@@ -259,13 +259,14 @@ TEST_F(TavorunLimitsTest, OutputsNeverLandOnAnInputOrThroughALink) {
     std::string message;  // "" when the run goes ahead
   };
   const std::string same = " is the same file as PROG.COM, which this run reads";
+  const std::string read = " is a file this run reads";
   const Case cases[] = {
-      {"--printer", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + same},
-      {"--sound", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + same},
+      {"--printer", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + read},
+      {"--sound", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + read},
       {"--com1", "LINK.COM", Place::kHardLinkToProgram, 240, "cannot write LINK.COM: LINK.COM" + same},
-      {"--screenshot", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + same},
+      {"--screenshot", "PROG.COM", Place::kProgram, 240, "cannot write PROG.COM: PROG.COM" + read},
       {"--com2", "KEYS.TXT", Place::kKeysFile, 240,
-       "cannot write KEYS.TXT: KEYS.TXT is the same file as KEYS.TXT, which this run reads"},
+       "cannot write KEYS.TXT: KEYS.TXT is a file this run reads"},
       {"--printer", "OUT.TXT", Place::kSymlinkOutside, 3, ""},
       {"--screenshot", "SHOT.PNG", Place::kSymlinkOutside, 3, ""},
       {"--printer", "OUT.FIFO", Place::kFifo, 240, "cannot write OUT.FIFO"},
@@ -330,7 +331,7 @@ TEST_F(TavorunLimitsTest, TwoOutputsOnOneFileAreRefused) {
   Child child = Tavorun({"--printer", "OUT.TXT", "--com1", "OUT.TXT", "PROG.COM"});
   EXPECT_EQ(child.status, 240) << child.err;
   EXPECT_EQ(child.err,
-            "tavorun: cannot write OUT.TXT: OUT.TXT is the same file as OUT.TXT, which this run writes (see tavorun "
+            "tavorun: cannot write OUT.TXT: OUT.TXT is named for two outputs of this run (see tavorun "
             "--help)\n");
 }
 
@@ -343,9 +344,9 @@ TEST_F(TavorunLimitsTest, RefusedOutputLeavesTheOthersAsTheyWere) {
   };
   const Case cases[] = {
       {{"--printer", "OUT.TXT", "--screenshot", "PROG.COM"},
-       "cannot write PROG.COM: PROG.COM is the same file as PROG.COM, which this run reads"},
+       "cannot write PROG.COM: PROG.COM is a file this run reads"},
       {{"--printer", "OUT.TXT", "--com1", "OUT.TXT"},
-       "cannot write OUT.TXT: OUT.TXT is the same file as OUT.TXT, which this run writes"},
+       "cannot write OUT.TXT: OUT.TXT is named for two outputs of this run"},
       {{"--printer", "OUT.TXT", "--com1", "./OUT.TXT"},
        "cannot write ./OUT.TXT: ./OUT.TXT is the same file as OUT.TXT, which this run writes"},
       {{"--printer", "OUT.TXT", "--com1", "NEW.TXT", "--sound", "./NEW.TXT"},

@@ -1,0 +1,6 @@
+10 ON ERROR GOTO 100
+20 X=-8: Y=1/3: Z=X^Y: PRINT "z=";Z
+30 W=(-2)^.5: PRINT "w=";W
+40 N=3: PRINT X^N; (-1)^65; (-2)^-N; (-2)^35
+50 END
+100 PRINT "error";ERR;"in";ERL: RESUME NEXT

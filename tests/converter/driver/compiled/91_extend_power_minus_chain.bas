@@ -1,0 +1,3 @@
+10 PRINT -2^2^2; -3^2^2; 2^2^3; (-2)^2^2; -2^3^2
+20 FOR I=1 TO -2^2^2 STEP -2^2^2: PRINT I;: NEXT I: PRINT
+30 PRINT 1--2^2^2
