@@ -57,7 +57,8 @@ void CountTav(const std::string& name, size_t copyPiece, ConversionSummary& summ
       afterEmpty = true;
       return;
     }
-    bool isRem = body.size() >= 4 && body[0] == 'R' && body[1] == 'E' && body[2] == 'M' && body[3] == ' ';
+    bool isRem = body.size() >= 4 && body[0] == 'R' && body[1] == 'E' && body[2] == 'M' &&
+                 (body[3] == ' ' || body[3] == '\t');
     bool continuation = inSourceCopy && copiedLength == copyPiece && isRem;
     inSourceCopy = (afterEmpty && isRem) || continuation;
     afterEmpty = false;

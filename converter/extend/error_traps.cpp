@@ -5,9 +5,10 @@
 // A program whose text has an ON ERROR GOTO n (n not 0) is translated with
 // a label at every statement boundary (TAVO_Pn: at the start of each line
 // and after each statement; pass 2 drops the ones nothing jumps to). A
-// place that raises an error sets the error's number TAVO_EN (ERR), its
-// GW-BASIC line TAVO_EL@ (ERL) and the boundary before its statement
-// TAVO_ES, then jumps to TAVO_RAISE. The jump keeps the GOSUB depth of the
+// place that raises an error jumps to a stub after the program (one per
+// error, statement and line, shared by the statement's sites) that sets the
+// error's number TAVO_EN (ERR), its GW-BASIC line TAVO_EL@ (ERL) and the
+// boundary before its statement TAVO_ES, then jumps to TAVO_RAISE. The jump keeps the GOSUB depth of the
 // failing statement, so the handler runs at that depth, as in GW-BASIC.
 // TAVO_RAISE runs the handler the last ON ERROR GOTO n chose (TAVO_EG, 0
 // for none) and marks it running (TAVO_EH = 1); an error while it runs, or
@@ -169,15 +170,20 @@ void EndConditionalClauses() {
 
 void RaiseError(const std::string& number) {
   ErrorTrapState& errors = Extend().errors;
-  if (number != "TAVO_EN") WriteFormat("TAVO_EN = %s\n", number.c_str());
   if (IsDigits(number)) NoteCode(std::stol(number));
-  if (ErrorTrapsUsed()) {
-    WriteFormat("TAVO_ES = %d\n", errors.boundary);
-    if (errors.raising.empty() || errors.raising.back() != errors.boundary)
-      errors.raising.push_back(errors.boundary);
+  const int boundary = ErrorTrapsUsed() ? errors.boundary : 0;
+  if (ErrorTrapsUsed() && (errors.raising.empty() || errors.raising.back() != boundary))
+    errors.raising.push_back(boundary);
+  const std::string& line = Extend().lineNumber;
+  auto stub = std::find_if(errors.stubs.begin(), errors.stubs.end(), [&](const RaiseStub& known) {
+    return known.number == number && known.boundary == boundary && known.line == line;
+  });
+  if (stub == errors.stubs.end()) {
+    errors.stubs.push_back({number, boundary, line, "TAVO_RAISE" + std::to_string(errors.stubs.size() + 1) + ":"});
+    stub = errors.stubs.end() - 1;
+    EnterName(stub->label);
   }
-  WriteFormat("TAVO_EL@ = %s\n", FixedPointConstant(Extend().lineNumber).c_str());
-  WriteFormat("GOTO %s\n", ErrorTrapsUsed() ? kRaiseLabel : kStopLabel);
+  WriteFormat("GOTO %s\n", stub->label.c_str());
   EnterName(ErrorTrapsUsed() ? kRaiseLabel : kStopLabel);
   errors.raised = true;
 }
@@ -368,6 +374,13 @@ void CheckRecordNumber() {
 std::string ErrorTrapRoutineText() {
   const ErrorTrapState& errors = Extend().errors;
   std::string text;
+  for (const RaiseStub& stub : errors.stubs) {
+    text += stub.label + "\n";
+    if (stub.number != "TAVO_EN") text += "TAVO_EN = " + stub.number + "\n";
+    if (ErrorTrapsUsed()) text += "TAVO_ES = " + std::to_string(stub.boundary) + "\n";
+    text += "TAVO_EL@ = " + FixedPointConstant(stub.line) + "\n";
+    text += std::string("GOTO ") + (ErrorTrapsUsed() ? kRaiseLabel : kStopLabel) + "\n";
+  }
   if (errors.raised || errors.stopJump || errors.fileStop) {
     UseHelper(Helper::Stop);
     if (ErrorTrapsUsed() && errors.raised) {

@@ -508,5 +508,10 @@ bool WriteEventSwitch(EventSource source, const char* word);
 void TicksToSeconds(const char* t);
 // STICK(x) and STRIG(x) without a joystick: 0 into x.
 void WriteNoJoystick(const char* x);
+// A value stored into an integer variable or element: "Overflow" when it
+// rounds to a number outside -32768 to 32767 (no check for an integer
+// constant in range or a copy of an integer variable).
+bool IsIntegerTarget(const Pass1Value& target);
+void CheckIntegerRange(const Pass1Value& target, const Pass1Value& value);
 
 }  // namespace pass1

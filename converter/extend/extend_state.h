@@ -95,6 +95,15 @@ struct RandomFileState {
 // once), the handlers' labels (ON ERROR GOTO n, by their number in
 // TAVO_EA), the error numbers the raise sites name (for the messages;
 // allCodes when a number is computed at run time), and the RESUME forms used.
+// A raise site jumps to a stub after the program that sets the error's
+// number (unless TAVO_EN holds it), boundary and line and goes on to the
+// trap or the stop: the sites of one error in one statement share it.
+struct RaiseStub {
+  std::string number;
+  int boundary = 0;
+  std::string line;
+  std::string label;
+};
 struct ErrorTrapState {
   bool trapped = false;
   int boundary = 0;
@@ -113,6 +122,7 @@ struct ErrorTrapState {
   bool fileStop = false;     // one without a trap calls TAVO_FILESTOP
   bool fileRead = false;     // a read hands its text to it in TAVO_FR$
   bool resume = false, resumeNext = false, stopJump = false;
+  std::vector<RaiseStub> stubs;
 };
 
 // READ and RESTORE n: whether the program's text has a READ, the DATA

@@ -1,5 +1,8 @@
 #include "converter/pass1/assignment.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "converter/extend/extend.h"
 #include "converter/pass1/expressions.h"
 #include "converter/pass1/output.h"
@@ -23,13 +26,35 @@ bool Assign(const Pass1Value& target, const Pass1Value& value) {
     return true;
   }
   if (IsStringType(target.type) != IsStringType(value.type)) return false;
+  if (ExtendedTranslation()) CheckIntegerRange(target, value);
   WriteFormat("%s = %s\n", target.text, value.text);
   ReleaseResult(value.text, value.type);
   return true;
 }
 
+namespace {
+
+// Digits of at most 32768: its negation is an integer.
+bool IsSmallWholeConstant(const char* x) {
+  const size_t length = std::strlen(x);
+  if (length == 0 || length > 5 || std::strspn(x, "0123456789") != length) return false;
+  return std::atol(x) <= 32768;
+}
+
+}  // namespace
+
 bool AssignNegated(const Pass1Value& target, const Pass1Value& value) {
   if (target.type != ValueType::Numeric || value.type != ValueType::Numeric) return false;
+  if (ExtendedTranslation() && IsIntegerTarget(target) && !IsSmallWholeConstant(value.constant)) {
+    // The range is tested on the negated value (-A% is 32768 for A% = -32768).
+    WriteFormat("%s = -%s\n", value.text, value.text);
+    Pass1Value negated = value;
+    negated.constant[0] = '\0';
+    CheckIntegerRange(target, negated);
+    WriteFormat("%s = %s\n", target.text, value.text);
+    ReleaseResult(value.text, value.type);
+    return true;
+  }
   WriteFormat("%s = -%s\n", target.text, value.text);
   ReleaseResult(value.text, value.type);
   return true;

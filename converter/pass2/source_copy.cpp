@@ -18,6 +18,18 @@ long DigitsValue(const std::string& text, size_t start) {
   return value;
 }
 
+// What goes between "REM" and a piece. tavoc joins a '#' to the blanks
+// before it ("PRINT #1" gives the keyword PRINT#), so in an indented line a
+// piece whose first character after its blanks is '#' would turn "REM" into
+// "REM#", an unknown keyword; a tab is not taken back, so such a piece keeps
+// all its characters behind "REM" and a tab. (At the left margin tavoc
+// takes any line that starts with "REM" as a comment.)
+const char* RemSeparator(const std::string& piece, size_t tabs) {
+  size_t first = piece.find_first_not_of(' ');
+  bool joinsRem = tabs > 0 && first != std::string::npos && piece[first] == '#';
+  return joinsRem ? "REM\t" : "REM ";
+}
+
 }  // namespace
 
 long GroupNumber(const std::string& firstToken) {
@@ -45,7 +57,7 @@ void SourceCopier::CopyUpTo(long groupNumber, int level) {
     }
     text += '\n';
     text.append(tabs, '\t');
-    text += "REM ";
+    text += RemSeparator(piece, tabs);
     text += piece;
     lastNumber_ = LeadingNumber(piece);
     // A line longer than one piece goes on in further REM lines. Every piece
@@ -58,7 +70,7 @@ void SourceCopier::CopyUpTo(long groupNumber, int level) {
         break;
       }
       text.append(tabs, '\t');
-      text += "REM ";
+      text += RemSeparator(piece, tabs);
       text += piece;
     }
   }

@@ -83,8 +83,10 @@ TavCounts CountTav(const std::string& text, size_t sourcePiece = 127) {
       continue;
     }
     // A source line is copied in pieces of `sourcePiece` characters.
-    bool continuation = inSourceCopy && copiedLength == sourcePiece && body.rfind("REM ", 0) == 0;
-    if ((afterEmpty && body.rfind("REM ", 0) == 0) || continuation) {
+    // (A piece that tavoc would join to the REM follows a tab.)
+    bool isRem = body.rfind("REM ", 0) == 0 || body.rfind("REM\t", 0) == 0;
+    bool continuation = inSourceCopy && copiedLength == sourcePiece && isRem;
+    if ((afterEmpty && isRem) || continuation) {
       inSourceCopy = true;
       copiedLength = body.size() - 4;
     } else {
@@ -107,6 +109,20 @@ struct BuildResult {
   bool ranToEnd = false;
 };
 
+// The REM lines among the lines tavoc echoes in its output: it echoes a
+// line (its five-digit number, a blank, the text) only to report an error
+// in it.
+std::string RefusedRemLines(const std::string& output) {
+  std::istringstream lines(output);
+  std::string refused;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 6 || line.find_first_not_of("0123456789") != 5 || line[5] != ' ') continue;
+    size_t text = line.find_first_not_of('\t', 6);
+    if (text != std::string::npos && line.compare(text, 3, "REM") == 0) refused += line + "\n";
+  }
+  return refused;
+}
+
 constexpr const char* kRunBound = "20000000";  // instructions; INPUT without keys ends sooner
 constexpr int kFirstEmulatorCode = 240;         // tavorun's own exit codes begin here
 constexpr int kEmptyLines = 300;                // the keys of an extended run
@@ -125,6 +141,11 @@ BuildResult CompileAndRun(const std::string& bin, const std::string& scratch, co
   result.syntaxErrors = counts.syntaxErrors > 0;
   ProgramRun compile = RunProgram(bin + "/tavoc", {tav, "C", "DEC", "E"}, scratch);
   std::string com = stem + (name.back() == 's' ? ".com" : ".COM");
+  // Whatever else of an extended translation tavoc refuses, its copies of
+  // the source and its comments compile.
+  if (extend) {
+    EXPECT_EQ("", RefusedRemLines(compile.output)) << name;
+  }
   result.compiled = FileExists(scratch + "/" + com) && compile.output.find("** E") == std::string::npos;
   if (!result.compiled) return result;
   std::vector<std::string> arguments = {"--transcript", "--max-instructions", kRunBound};
