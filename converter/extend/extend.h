@@ -133,6 +133,7 @@ enum class Helper {  // in the order the routines follow the program
   Color,          // TAVO_CF, TAVO_CB, TAVO_CR: COLOR in each mode's meaning
   Palette,        // TAVO_CF, TAVO_CB: PALETTE attribute, colour (TAVO_CF -1 all back)
   DivisionZero,  // "Division by zero", TAVO_Y@ the largest decimal of TAVO_X@'s sign
+  Cls,           // CLS of the whole screen, cleared to colour 0 in a graphics mode
 };
 void CallHelper(Helper helper);
 // A helper file that holds several routines: a call of the one at `label`.
@@ -481,6 +482,10 @@ bool WriteView(const Pass1Value* fill, const Pass1Value* border);
 bool WriteWindow(bool screen, const Pass1Value* from, const Pass1Value* to);
 // CLS [n] (mode nullptr for CLS alone); false without EXTEND.
 bool WriteGraphicsCls(const Pass1Value* mode);
+// CLS of the whole screen: in a program that has SCREEN, TAVO_CLS, which
+// clears a graphics mode to colour 0 (tavoc's CLS clears with attribute 7,
+// which the BIOS paints in graphics modes); else tavoc's CLS.
+void WriteScreenCls();
 // PMAP(x, n) (pmap), POINT(n) and POINT(x, y) through the viewport.
 bool ReadGraphicsPoint(Pass1Value& result, bool pmap, const Pass1Value* arguments);
 

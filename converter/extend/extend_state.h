@@ -15,7 +15,7 @@
 
 namespace pass1 {
 
-constexpr size_t kHelperCount = static_cast<size_t>(Helper::DivisionZero) + 1;
+constexpr size_t kHelperCount = static_cast<size_t>(Helper::Cls) + 1;
 
 // A defined function: its result variable, its parameters (mapped names)
 // and the code of its subroutine.
@@ -185,6 +185,9 @@ struct ExtendState {
   // the program.
   bool arcsDrawn = false;
   bool graphicsViewUsed = false;
+  // SCREEN appears in the program: it may be in a graphics mode, where CLS
+  // clears through TAVO_CLS.
+  bool screenModes = false;
   // The VIEW being read is VIEW SCREEN.
   bool viewScreen = false;
   // ON KEY, ON TIMER.

@@ -96,6 +96,7 @@ constexpr std::string_view kHelperFiles[] = {
     "color",        // Color
     "palette",      // Palette
     "division_zero",  // DivisionZero
+    "cls",          // Cls
 };
 static_assert(std::size(kHelperFiles) == kHelperCount, "one source file per helper");
 

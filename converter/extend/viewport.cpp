@@ -71,12 +71,22 @@ void ReleaseCorners() {
 }  // namespace
 
 void NoteGraphicsView(std::string_view text) {
-  ScanProgramCode(text, [text](size_t at) {
-    if (!GraphicsViewAt(text, at)) return true;
-    Extend().graphicsViewUsed = true;
-    UseHelper(Helper::Viewport);
-    return false;
+  ExtendState& state = Extend();
+  ScanProgramCode(text, [&](size_t at) {
+    if (WholeWordAt(text, at, "SCREEN")) state.screenModes = true;
+    if (!state.graphicsViewUsed && GraphicsViewAt(text, at)) {
+      state.graphicsViewUsed = true;
+      UseHelper(Helper::Viewport);
+    }
+    return !(state.screenModes && state.graphicsViewUsed);
   });
+}
+
+void WriteScreenCls() {
+  if (Extend().on && Extend().screenModes)
+    CallHelper(Helper::Cls);
+  else
+    WriteText("CLS\n");
 }
 
 bool GraphicsViewUsed() { return Extend().on && Extend().graphicsViewUsed; }
@@ -152,13 +162,13 @@ bool WriteGraphicsCls(const Pass1Value* mode) {
   // 0: the whole screen; 2: the text window (VIEW PRINT's, when the
   // program has one).
   WriteText("IF TAVO_T = 0 THEN\n");
-  WriteText("CLS\n");
+  WriteScreenCls();
   WriteText("ENDIF\n");
   WriteText("IF TAVO_T = 2 THEN\n");
   if (ViewPrintUsed())
     WriteViewCls();
   else
-    WriteText("CLS\n");
+    WriteScreenCls();
   WriteText("ENDIF\n");
   return true;
 }

@@ -52,7 +52,7 @@ void WriteCls() {
   else if (ViewPrintUsed())
     WriteViewCls();
   else
-    WriteText("CLS\n");
+    WriteScreenCls();
 }
 
 bool WriteColor(const Pass1Value& foreground, const Pass1Value* background, const Pass1Value* border) {

@@ -21,6 +21,10 @@ struct VideoModeInfo {
   int width, height;  // pixels (graphics modes)
 };
 
+// Scan lines per character row of a graphics mode (all its cells are 8
+// pixels wide).
+int CharacterHeight(const VideoModeInfo& info) { return info.height == 350 ? 14 : 8; }
+
 // The modes this BIOS can set.
 constexpr VideoModeInfo kVideoModes[] = {
     {0x00, false, 40, 0x0800, 0, 0},   {0x01, false, 40, 0x0800, 0, 0},
@@ -117,10 +121,39 @@ void MachineCore::ScrollWindow(int page, int lines, uint8_t attribute, int top, 
       if (graphics) {
         uint16_t cell = inside ? graphicsText[static_cast<size_t>(source * 80 + column)] : blank;
         graphicsText[static_cast<size_t>(row * 80 + column)] = cell;
+        ScrollCellPixels(page, row, column, inside ? source : -1, attribute);
       } else {
         uint16_t cell = inside ? memory.Read16(TextCellAddress(memory, page, source, column)) : blank;
         memory.Write16(TextCellAddress(memory, page, row, column), cell);
       }
+    }
+  }
+}
+
+// The pixels of one character cell in a graphics mode: copied from the
+// cell in row `source` of the same column, or (source < 0) blanked as the
+// BIOS blanks them. The CGA modes store `fill` in every byte of the cell's
+// scan lines (so 55h paints mode 4 in colour 1); the EGA and VGA modes paint
+// the cell in colour `fill`.
+void MachineCore::ScrollCellPixels(int page, int row, int column, int source, uint8_t fill) {
+  const VideoModeInfo* info = FindMode(Mode());
+  int height = CharacterHeight(*info);
+  Charge(static_cast<uint64_t>(height));
+  for (int line = 0; line < height; ++line) {
+    int y = row * height + line;
+    int from = source * height + line;
+    if (info->mode == 0x04 || info->mode == 0x05 || info->mode == 0x06) {
+      int bytes = info->mode == 0x06 ? 1 : 2;  // bytes per 8 pixels
+      for (int b = 0; b < bytes; ++b) {
+        auto to = static_cast<uint16_t>((y & 1) * 0x2000 + (y >> 1) * 80 + column * bytes + b);
+        auto at = static_cast<uint16_t>((from & 1) * 0x2000 + (from >> 1) * 80 + column * bytes + b);
+        memory.SetByte(0xB800, to, source < 0 ? fill : memory.Byte(0xB800, at));
+      }
+      continue;
+    }
+    for (int x = column * 8; x < column * 8 + 8; ++x) {
+      uint8_t colour = source < 0 ? fill : static_cast<uint8_t>(GetPixel(page, x, from));
+      SetPixel(page, x, y, info->mode == 0x13 ? colour : static_cast<uint8_t>(colour & 0x0F));
     }
   }
 }

@@ -300,6 +300,7 @@ class MachineCore final : public CpuHost {
   // Pixels of display page `page` (only the EGA modes 0Dh and 10h have more
   // than one; the page number is taken modulo their count).
   void SetPixel(int page, int x, int y, uint8_t color);
+  void ScrollCellPixels(int page, int row, int column, int source, uint8_t fill);
   int GetPixel(int page, int x, int y) const;
   void KeyboardService();
   void ClockService();

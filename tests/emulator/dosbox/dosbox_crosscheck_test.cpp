@@ -38,6 +38,7 @@ const CrossCheckCase kCases[] = {
     {"ExitCode255", "exitcode", "", "255", ""},
     {"Keyboard", "keyboard", "", "", "a{F1}bcHelo\\blo!\\r"},
     {"LoadHigh", "loadhigh", "", "", ""},  // an MZ header, though named .COM
+    {"GraphicsScroll", "gscroll", "", "", ""},
 };
 
 std::string ReadAll(const std::string& path) {
