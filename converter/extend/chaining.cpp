@@ -37,16 +37,8 @@ constexpr const char* kCommonArraysLabel = "TAVO_CMNA:";
 // The number of the last element of a TAVO array, from the program's DIM
 // lines (-1 when it has none).
 long long LastElementOf(const std::string& array) {
-  const std::string& lines = Extend().dimLines;
-  for (size_t at = 0; (at = lines.find("DIM ", at)) != std::string::npos;) {
-    size_t open = lines.find('(', at);
-    size_t close = lines.find(')', at);
-    if (open == std::string::npos || close == std::string::npos || close < open) break;
-    std::string name = lines.substr(at + 4, open - at - 4);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name == array) return std::atoll(lines.substr(open + 1, close - open - 1).c_str());
-    at = close;
-  }
+  for (const DimmedArray& dimmed : DimmedArrays())
+    if (dimmed.name == array) return dimmed.last;
   return -1;
 }
 

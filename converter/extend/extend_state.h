@@ -275,4 +275,12 @@ std::string CommonArraysRoutineText();
 // program and every array element set back; empty otherwise.
 std::string ClearRoutineText();
 
+// The arrays of the program's DIM lines: the TAVO name and the number of
+// the last element.
+struct DimmedArray {
+  std::string name;
+  long long last = 0;
+};
+std::vector<DimmedArray> DimmedArrays();
+
 }  // namespace pass1

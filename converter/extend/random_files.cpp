@@ -421,11 +421,11 @@ bool ReadFieldSliceNumber(Pass1Value& result, const Pass1Value& conversion, cons
   return true;
 }
 
-bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line) {
-  const int number = RecordFileNumber(fileNumber.text);
-  if (number == 0 || (record != nullptr && record->type != ValueType::Numeric)) return false;
-  Records().used = true;
-  WriteFormat("TAVO_RF = %d\n", number);
+namespace {
+
+// GET or PUT of the record file in TAVO_RF: the record number, when one
+// is given (TAVO_RR@, TAVO_RA = 1), and the helper's call.
+void WriteRecordCall(bool get, const Pass1Value* record, const char* line) {
   WriteFormat("TAVO_RL$ = \"Bad record number in %s\"\n", line);
   if (record != nullptr) {
     WriteFormat("TAVO_RR@ = %s\n", record->text);
@@ -436,6 +436,16 @@ bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Valu
     WriteText("TAVO_RA = 0\n");
   }
   CallHelper(get ? Helper::RecordGet : Helper::RecordPut);
+}
+
+}  // namespace
+
+bool WriteRecordTransfer(bool get, const Pass1Value& fileNumber, const Pass1Value* record, const char* line) {
+  const int number = RecordFileNumber(fileNumber.text);
+  if (number == 0 || (record != nullptr && record->type != ValueType::Numeric)) return false;
+  Records().used = true;
+  WriteFormat("TAVO_RF = %d\n", number);
+  WriteRecordCall(get, record, line);
   if (get) RefreshFieldsOf(std::to_string(number), number);
   return true;
 }
@@ -447,16 +457,7 @@ bool WriteRecordTransferVariable(bool get, const Pass1Value& fileNumber, const P
   Records().used = true;
   WriteBadFileNumberCheck(fileNumber.text, kRecordFiles, line);
   WriteFormat("TAVO_RF = %s\n", fileNumber.text);
-  WriteFormat("TAVO_RL$ = \"Bad record number in %s\"\n", line);
-  if (record != nullptr) {
-    WriteFormat("TAVO_RR@ = %s\n", record->text);
-    CheckRecordNumber();
-    ReleaseResult(record->text, record->type);
-    WriteText("TAVO_RA = 1\n");
-  } else {
-    WriteText("TAVO_RA = 0\n");
-  }
-  CallHelper(get ? Helper::RecordGet : Helper::RecordPut);
+  WriteRecordCall(get, record, line);
   if (get) {
     WriteText("TAVO_RT = TAVO_RF\n");
     RefreshFieldsOf("TAVO_RT", 0);

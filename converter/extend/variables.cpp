@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "converter/extend/extend.h"
 #include "converter/extend/extend_state.h"
@@ -77,6 +78,21 @@ void ClearVariables() {
 // their colon, and element targets, with their subscript, too; the names
 // beginning with TAVO are the translation's own), then every element of
 // every array, by the DIM lines "DIM NAME ( last )".
+std::vector<DimmedArray> DimmedArrays() {
+  std::vector<DimmedArray> arrays;
+  const std::string& lines = Extend().dimLines;
+  for (size_t at = 0; (at = lines.find("DIM ", at)) != std::string::npos;) {
+    size_t open = lines.find('(', at);
+    size_t close = lines.find(')', at);
+    if (open == std::string::npos || close == std::string::npos || close < open) break;
+    std::string name = lines.substr(at + 4, open - at - 4);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    arrays.push_back({name, std::atoll(lines.substr(open + 1, close - open - 1).c_str())});
+    at = close;
+  }
+  return arrays;
+}
+
 std::string ClearRoutineText() {
   if (!Extend().clearUsed) return "";
   // CLEAR restores the DATA too.
@@ -88,16 +104,8 @@ std::string ClearRoutineText() {
       continue;
     text += std::string(name) + " = " + EmptyValueFor(name) + "\n";
   }
-  const std::string& lines = Extend().dimLines;
-  for (size_t at = 0; (at = lines.find("DIM ", at)) != std::string::npos;) {
-    size_t open = lines.find('(', at);
-    size_t close = lines.find(')', at);
-    if (open == std::string::npos || close == std::string::npos || close < open) break;
-    std::string name = lines.substr(at + 4, open - at - 4);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    long long last = std::atoll(lines.substr(open + 1, close - open - 1).c_str());
-    text += ElementLoop(name, last, TypeCharacterOf(name) == '$');
-    at = close;
+  for (const DimmedArray& array : DimmedArrays()) {
+    text += ElementLoop(array.name, array.last, TypeCharacterOf(array.name) == '$');
   }
   return text + "RETURN\n";
 }
