@@ -420,6 +420,9 @@ void MarkStepPoint(Pass1Value& point);
 void MakeAbsentValue(Pass1Value& value);
 // LINE: the points, then the options; the statement is written with them.
 void CollectFigureLine(const Pass1Value* from, const Pass1Value& to);
+// The collected corners given back (their temporaries released) or forgotten.
+void ReleaseFigure();
+void ForgetFigure();
 bool WriteFigureLine(const Pass1Value* colour, const Pass1Value* box, const Pass1Value* style);
 // CIRCLE: the centre collected as LINE's second point, then the radius and
 // the options (start and end angles are not translated).

@@ -42,6 +42,8 @@ bool ReadBox(const Pass1Value* box, int& kind) {
   return true;
 }
 
+}  // namespace
+
 void ForgetFigure() {
   ExtendState& state = Extend();
   for (std::string& name : state.figureFrom) name.clear();
@@ -57,8 +59,6 @@ void ReleaseFigure() {
     if (!name.empty()) ReleaseResult(name, ValueType::Numeric);
   ForgetFigure();
 }
-
-}  // namespace
 
 bool ReadScreenCell(Pass1Value& result, const Pass1Value* arguments) {
   if (arguments == nullptr || arguments->count < 2 || arguments->count > 3) return false;

@@ -52,22 +52,6 @@ void WriteCorners(const char* x1, const char* y1, const char* x2, const char* y2
   WriteFormat("TAVO_G4@ = %s\n", y2);
 }
 
-void ForgetCorners() {
-  ExtendState& state = Extend();
-  for (std::string& name : state.figureFrom) name.clear();
-  for (std::string& name : state.figureTo) name.clear();
-  state.figureFromStep = state.figureToStep = false;
-}
-
-void ReleaseCorners() {
-  ExtendState& state = Extend();
-  for (const std::string& name : state.figureFrom)
-    if (!name.empty()) ReleaseResult(name, ValueType::Numeric);
-  for (const std::string& name : state.figureTo)
-    if (!name.empty()) ReleaseResult(name, ValueType::Numeric);
-  ForgetCorners();
-}
-
 }  // namespace
 
 void NoteGraphicsView(std::string_view text) {
@@ -107,7 +91,7 @@ bool WriteView(const Pass1Value* fill, const Pass1Value* border) {
   const bool screen = state.viewScreen;
   if (!Numeric(fill) || !Numeric(border) || state.figureFrom[0].empty() || state.figureTo[0].empty() ||
       state.figureFromStep || state.figureToStep) {
-    ReleaseCorners();
+    ReleaseFigure();
     return false;
   }
   WriteCorners(state.figureFrom[0].c_str(), state.figureFrom[1].c_str(), state.figureTo[0].c_str(),
@@ -126,7 +110,7 @@ bool WriteView(const Pass1Value* fill, const Pass1Value* border) {
   CallHelperEntry(Helper::Viewport, "TAVO_VIEW:");
   Release(fill);
   Release(border);
-  ReleaseCorners();
+  ReleaseFigure();
   return true;
 }
 
